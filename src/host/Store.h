@@ -1,0 +1,86 @@
+#pragma once
+// The saved game: a flat map from string keys to ints, floats and strings, kept in one SQLite
+// file. Every write is committed before its setter returns, so it survives the process being
+// killed; reads are served from an in-memory copy that the store keeps equal to the file (the
+// file is locked for the store's lifetime, so nothing else can change it underneath).
+// Not thread-safe: use one Store from one thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kw {
+
+// A stored value. std::monostate means "no value": the key is absent or was just deleted.
+using StoreValue = std::variant<std::monostate, int32_t, float, std::string>;
+
+enum class StoreType { None, Int, Float, String };
+
+// The type a value holds.
+StoreType TypeOf(const StoreValue& value);
+// "none", "int", "float" or "string", as `store dump` prints them.
+const char* TypeName(StoreType type);
+
+// One key and its value, as listed by Store::Entries().
+struct StoreEntry {
+    std::string key;
+    StoreValue value;
+};
+
+// The store file or its folder cannot be created, opened for writing, locked or written.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Store {
+public:
+    // Told about every write after it is committed: the key and its new value (monostate for
+    // a delete). DeleteAll reports each key it removed, in key order.
+    using Observer = std::function<void(std::string_view key, const StoreValue& value)>;
+
+    // Opens or creates the store file (and its folder). A damaged or foreign file is renamed
+    // to <name>.corrupt-YYYYMMDD-HHMMSS and the store starts empty. Throws StoreError.
+    static Store Open(const std::filesystem::path& file);
+
+    Store(Store&&) noexcept;
+    Store& operator=(Store&&) noexcept;
+    ~Store();
+
+    // The value of key, or def when the key is absent or holds another type.
+    int32_t GetInt(std::string_view key, int32_t def = 0) const;
+    float GetFloat(std::string_view key, float def = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+    // Whether key holds a value of any type.
+    bool HasKey(std::string_view key) const;
+
+    // Store value under key, replacing whatever type it held. Durable once they return;
+    // throw StoreError if the write fails (the key then keeps its old value).
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    // Removes key (no-op if absent).
+    void DeleteKey(std::string_view key);
+    // Removes every key in one transaction.
+    void DeleteAll();
+
+    // Every entry, sorted by key.
+    std::vector<StoreEntry> Entries() const;
+    // Replaces the write observer (empty function to clear it).
+    void SetObserver(Observer observer);
+    // The file this store lives in.
+    const std::filesystem::path& Path() const;
+
+private:
+    struct Impl;
+    explicit Store(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kw

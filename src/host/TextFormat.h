@@ -1,0 +1,33 @@
+#pragma once
+// Locale-independent number and string text for everything the game writes or reads back:
+// trace lines, saved values, script arguments. Always the "C" conventions (decimal point,
+// no digit grouping) whatever the process locale is.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kw {
+
+// Shortest "%.Pg" text (P = 1..9) that reads back to the same float: 1500.4f -> "1500.4",
+// 3.0f -> "3", 20.0f -> "2e+01", 1e-7f -> "1e-07"; "inf", "-inf", "nan" for the rest.
+std::string FormatFloat(float value);
+// The same for a double (P = 1..17).
+std::string FormatDouble(double value);
+// Fixed notation with at most `decimals` decimals, trailing zeros and point dropped:
+// (12.5, 3) -> "12.5", (20, 3) -> "20", (1.0 / 60, 3) -> "0.017"; never "-0".
+std::string FormatTrimmed(double value, int decimals);
+
+// A JSON string literal with its quotes: escapes \" \\ \n \t and other control characters
+// as \u00xx; every other byte (UTF-8 included) is copied as is.
+std::string QuoteJson(std::string_view text);
+
+// Whole-text parses: no surrounding blanks, nothing left over, false leaves `out` untouched.
+// Decimal or exponent notation, or inf/-inf/nan; false if beyond the float range.
+bool ParseFloat(std::string_view text, float& out);
+// Optional sign and decimal digits; false outside the int32 range.
+bool ParseInt(std::string_view text, int32_t& out);
+// "true"/"false" in any letter case, or "1"/"0".
+bool ParseBool(std::string_view text, bool& out);
+
+}  // namespace kw
