@@ -1,1 +1,117 @@
-int main() { return 0; }
+// keepwatch: the game's program. Subcommands: play (the window), sim (headless, scripted),
+// store (the saved game).
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/StoreCommand.h"
+#include "host/DataDir.h"
+#include "host/GameSession.h"
+#include "host/Log.h"
+#include "host/Sim.h"
+
+namespace {
+
+struct CommonOptions {
+    std::string dataDir;
+    std::string contentDir = KW_SOURCE_CONTENT_DIR;
+    uint64_t seed = 0;
+    bool dev = false;
+    std::string logLevel = "info";
+};
+
+// Resolves and prepares the data dir and opens the log file in it; exit status 1 if the
+// dir cannot be used.
+int PrepareDataDir(const CommonOptions& common, std::filesystem::path& dir) {
+    try {
+        dir = kw::DataDir::Resolve(common.dataDir);
+        kw::DataDir::Prepare(dir);
+    } catch (const kw::DataDirError& e) {
+        kw::log::Error(e.what());
+        return 1;
+    }
+    kw::log::OpenFile(dir / "keepwatch.log");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Keepwatch: hold the base against waves of enemies.", "keepwatch"};
+    app.fallthrough();
+    app.require_subcommand(0, 1);
+    CommonOptions common;
+    app.add_option("--data-dir", common.dataDir,
+                   "Where the saved game and the log live (default $XDG_DATA_HOME/keepwatch, "
+                   "else ~/.local/share/keepwatch)");
+    app.add_option("--content", common.contentDir, "The content folder (scenes, templates)")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--seed", common.seed, "Seed of the game's random numbers");
+    app.add_flag("--dev", common.dev, "Developer keys and buttons in the window");
+    app.add_option("--log-level", common.logLevel, "debug, info, warning, error or off")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+
+    CLI::App* play = app.add_subcommand("play", "Open the game window (the default)");
+    std::string playScript;
+    play->add_option("--script", playScript, "Drive the window with a sim script")
+        ->check(CLI::ExistingFile);
+
+    CLI::App* sim = app.add_subcommand("sim", "Run the game headless, driven by a script");
+    kw::SimOptions simOptions;
+    std::string script, trace;
+    double until = -1;
+    sim->add_option("--script", script, "The script to run (see docs/script-format.md)")
+        ->check(CLI::ExistingFile);
+    sim->add_option("--scene", simOptions.scene, "Scene to start in: build index or name");
+    sim->add_option("--until", until, "Stop at this many seconds of unscaled time")
+        ->check(CLI::NonNegativeNumber);
+    sim->add_option("--trace", trace, "Write the run's events as JSON lines to this file");
+    sim->add_flag("--stats", simOptions.stats, "Print frame statistics at the end");
+    sim->add_option("--clock", simOptions.clock,
+                    std::string("Start of the local clock, MM/dd/yyyy HH:mm:ss (default ") +
+                        kw::kDefaultSimClock + ")");
+
+    CLI::App* store = app.add_subcommand("store", "Read and edit the saved game");
+    kw::StoreCommand storeCommand;
+    storeCommand.Define(*store);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int status = app.exit(e);
+        return status == 0 ? 0 : 2;
+    }
+    kw::log::Level level;
+    kw::log::ParseLevel(common.logLevel, level);
+    kw::log::SetLevel(level);
+
+    std::filesystem::path dataDir;
+    if (int status = PrepareDataDir(common, dataDir)) return status;
+
+    if (store->parsed()) return storeCommand.Run(kw::GameSession::StorePath(dataDir));
+
+    simOptions.seed = common.seed;
+    simOptions.dataDir = dataDir;
+    simOptions.contentDir = common.contentDir;
+    if (sim->parsed()) {
+        if (!script.empty()) simOptions.script = script;
+        if (until >= 0) simOptions.until = until;
+        if (!trace.empty()) simOptions.trace = trace;
+        if (!simOptions.script && !simOptions.until) {
+            std::cerr << "sim: give --script, --until or both (keepwatch sim --help)\n";
+            return 2;
+        }
+        return kw::RunSim(simOptions, std::cout);
+    }
+
+    // play: the window comes with the desktop front end; until then, a short headless run.
+    std::cout << "The game window is coming in a later build; running 10 s of the battle "
+                 "headless instead (see keepwatch sim --help).\n";
+    if (!playScript.empty()) simOptions.script = playScript;
+    simOptions.until = 10;
+    simOptions.stats = true;
+    return kw::RunSim(simOptions, std::cout);
+}

@@ -19,19 +19,19 @@ constexpr double kMaxMoveSeconds = 400000000000.0;
 constexpr int64_t DaysFromCivil(int64_t y, int m, int d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<int64_t>(y - era * 400);              // [0, 399]
+    const auto yoe = static_cast<int64_t>(y - era * 400);                 // [0, 399]
     const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365]
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;           // [0, 146096]
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
     return era * 146097 + doe - 719468;
 }
 
 void CivilFromDays(int64_t z, int& year, int& month, int& day) {
     z += 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;                                      // [0, 146096]
+    const int64_t doe = z - era * 146097;                                       // [0, 146096]
     const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);               // [0, 365]
-    const int64_t mp = (5 * doy + 2) / 153;                                    // [0, 11]
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
+    const int64_t mp = (5 * doy + 2) / 153;                                     // [0, 11]
     day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     year = static_cast<int>(yoe + era * 400 + (month <= 2));
@@ -46,7 +46,9 @@ int64_t MicrosFromFields(int year, int month, int day, int hour, int minute, int
     return seconds * kMicrosPerSecond + microsecond;
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Where the clock stands: the real clock adds `base` to the wall clock as an offset, the
 // virtual one is `base` itself. `carry` holds the sub-microsecond part of moves, in [0, 1).
@@ -144,7 +146,9 @@ double DiffSeconds(DateTime a, DateTime b) {
     return static_cast<double>(a.micros - b.micros) / 1e6;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -155,8 +159,8 @@ int DaysInMonth(int year, int month) {
 std::string FormatDateTime(DateTime value) {
     CivilTime c = value.ToCivil();
     char buf[48];
-    int n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", c.month, c.day,
-                          c.year, c.hour, c.minute, c.second);
+    int n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", c.month, c.day, c.year,
+                          c.hour, c.minute, c.second);
     return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
@@ -215,6 +219,8 @@ void LocalClock::Advance(double seconds) {
     Move(seconds);
 }
 
-void LocalClock::Jump(double seconds) { Move(seconds); }
+void LocalClock::Jump(double seconds) {
+    Move(seconds);
+}
 
 }  // namespace kw

@@ -10,7 +10,7 @@ namespace {
 constexpr uint64_t kMultiplier = 6364136223846793005ULL;
 constexpr uint64_t kStream = 54;
 
-Random::State MakeState(uint64_t seed) {
+constexpr Random::State MakeState(uint64_t seed) {
     Random::State s;
     s.state = 0;
     s.inc = (kStream << 1u) | 1u;
@@ -20,7 +20,8 @@ Random::State MakeState(uint64_t seed) {
     return s;
 }
 
-Random::State g_state = MakeState(0);
+// Constant-initialised, so static initialisers elsewhere can already draw from it.
+constinit Random::State g_state = MakeState(0);
 
 uint32_t Next() {
     uint64_t old = g_state.state;
@@ -47,7 +48,9 @@ float UnitFromBits(uint32_t bits) {
 
 }  // namespace
 
-void Random::Seed(uint64_t seed) { g_state = MakeState(seed); }
+void Random::Seed(uint64_t seed) {
+    g_state = MakeState(seed);
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
@@ -70,11 +73,17 @@ float Random::Range(float a, float b) {
     return std::clamp(result, lo, hi);
 }
 
-float Random::Value() { return UnitFromBits(Next()); }
+float Random::Value() {
+    return UnitFromBits(Next());
+}
 
-uint32_t Random::Bits() { return Next(); }
+uint32_t Random::Bits() {
+    return Next();
+}
 
-Random::State Random::GetState() { return g_state; }
+Random::State Random::GetState() {
+    return g_state;
+}
 
 void Random::SetState(const State& state) {
     g_state = state;

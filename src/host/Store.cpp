@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -10,6 +12,7 @@
 #include <system_error>
 
 #include "host/Log.h"
+#include "host/TextFormat.h"
 
 namespace kw {
 namespace fs = std::filesystem;
@@ -22,6 +25,7 @@ constexpr int kBusyTimeoutMs = 1000;
 // 'KWST' in the file header: tells our store apart from any other SQLite file.
 constexpr int32_t kApplicationId = 0x4B575354;
 constexpr int kSchemaVersion = 1;
+constexpr int kPageSize = 1024;
 
 // Raised while loading when the file is not a readable store; Open moves it aside.
 struct DamagedFile {
@@ -167,18 +171,36 @@ void PrepareLocation(const fs::path& file) {
         }
     }
     const fs::file_status status = fs::status(file, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        throw StoreError(log::Cat("cannot open store ", file.string(), ": not a regular file"));
+    if (fs::exists(status)) {
+        if (!fs::is_regular_file(status)) {
+            throw StoreError(log::Cat("cannot open store ", file.string(), ": not a regular file"));
+        }
+        return;
     }
+    // Created here rather than by SQLite, whose error would not say why (an empty file is an
+    // empty store).
+    std::FILE* created = std::fopen(file.string().c_str(), "ab");
+    if (!created) {
+        throw StoreError(
+            log::Cat("cannot create store ", file.string(), ": ", std::strerror(errno)));
+    }
+    std::fclose(created);
 }
 
 }  // namespace
 
-StoreType TypeOf(const StoreValue& value) {
+StoreType StoreTypeOf(const StoreValue& value) {
     return static_cast<StoreType>(value.index());
 }
 
-const char* TypeName(StoreType type) {
+std::string FormatStoreValue(const StoreValue& v) {
+    if (auto* i = std::get_if<int32_t>(&v)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&v)) return FormatFloat(*f);
+    if (auto* s = std::get_if<std::string>(&v)) return QuoteJson(*s);
+    return "absent";
+}
+
+const char* StoreTypeName(StoreType type) {
     switch (type) {
         case StoreType::Int:
             return "int";
@@ -275,6 +297,9 @@ struct Store::Impl {
         const int64_t objects = QueryInt("SELECT count(*) FROM sqlite_master");
         const bool fresh = app_id == 0 && objects == 0;
         if (fresh) {
+            // Every commit appends one page to the log, and checkpoints (the only fsyncs) come
+            // every 1000 pages: small pages make both cheaper for a save of a few dozen keys.
+            Exec(log::Cat("PRAGMA page_size=", kPageSize).c_str(), "configure");
             UseWal();
             CreateSchema();
         } else if (app_id != kApplicationId) {
@@ -330,13 +355,16 @@ struct Store::Impl {
         std::string layout;
         int rc;
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-            const auto* name = sqlite3_column_text(stmt.get(), 1);
             if (!layout.empty()) layout += ", ";
-            layout += name ? reinterpret_cast<const char*>(name) : "";
-            if (sqlite3_column_int(stmt.get(), 5) != 0) layout += " pk";
+            for (int column : {1, 2}) {  // name, declared type
+                const auto* text = sqlite3_column_text(stmt.get(), column);
+                if (text && *text) layout += log::Cat(column == 1 ? "" : " ", text);
+            }
+            if (sqlite3_column_int(stmt.get(), 5) != 0) layout += " PRIMARY KEY";
         }
         if (rc != SQLITE_DONE) Fail(rc, "read");
-        if (layout != "key pk, type, value") {
+        // Column types matter too: a TEXT value column would turn ints into strings.
+        if (layout != "key TEXT PRIMARY KEY, type INTEGER, value") {
             throw DamagedFile{log::Cat("entries table has columns (", layout, ")")};
         }
     }
@@ -456,6 +484,11 @@ std::string Store::GetString(std::string_view key, std::string_view def) const {
 
 bool Store::HasKey(std::string_view key) const {
     return impl_->cache.find(key) != impl_->cache.end();
+}
+
+StoreValue Store::Get(std::string_view key) const {
+    auto it = impl_->cache.find(key);
+    return it == impl_->cache.end() ? StoreValue{} : it->second;
 }
 
 void Store::SetInt(std::string_view key, int32_t value) {

@@ -23,9 +23,12 @@ using StoreValue = std::variant<std::monostate, int32_t, float, std::string>;
 enum class StoreType { None, Int, Float, String };
 
 // The type a value holds.
-StoreType TypeOf(const StoreValue& value);
+StoreType StoreTypeOf(const StoreValue& value);
+// A value as the sim and `keepwatch store` print it: ints in decimal, floats shortest,
+// strings JSON-quoted, `absent` for none.
+std::string FormatStoreValue(const StoreValue& value);
 // "none", "int", "float" or "string", as `store dump` prints them.
-const char* TypeName(StoreType type);
+const char* StoreTypeName(StoreType type);
 
 // One key and its value, as listed by Store::Entries().
 struct StoreEntry {
@@ -42,7 +45,8 @@ public:
 class Store {
 public:
     // Told about every write after it is committed: the key and its new value (monostate for
-    // a delete). DeleteAll reports each key it removed, in key order.
+    // a delete). DeleteAll reports each key it removed, in key order. It must not write to
+    // the store.
     using Observer = std::function<void(std::string_view key, const StoreValue& value)>;
 
     // Opens or creates the store file (and its folder). A damaged or foreign file is renamed
@@ -59,6 +63,8 @@ public:
     std::string GetString(std::string_view key, std::string_view def = "") const;
     // Whether key holds a value of any type.
     bool HasKey(std::string_view key) const;
+    // The value under `key` whatever its type (monostate when absent).
+    StoreValue Get(std::string_view key) const;
 
     // Store value under key, replacing whatever type it held. Durable once they return;
     // throw StoreError if the write fails (the key then keeps its old value).

@@ -1,12 +1,14 @@
 #include "host/TextFormat.h"
 
+#include <locale.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 
 #if defined(__APPLE__)
 #include <xlocale.h>
@@ -50,9 +52,13 @@ std::string Printf(const char* format, int precision, double value) {
     return big;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -68,8 +74,7 @@ bool IsFloatSyntax(std::string_view t) {
     size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     std::string_view rest = t.substr(i);
-    if (EqualsNoCase(rest, "inf") || EqualsNoCase(rest, "infinity") ||
-        EqualsNoCase(rest, "nan")) {
+    if (EqualsNoCase(rest, "inf") || EqualsNoCase(rest, "infinity") || EqualsNoCase(rest, "nan")) {
         return true;
     }
     size_t digits = 0;
@@ -91,26 +96,44 @@ bool IsFloatSyntax(std::string_view t) {
 
 }  // namespace
 
+namespace {
+
+// The fewest significant digits that read back to the same value, written in whichever of
+// plain and exponent notation is shorter (plain on a tie): 20 → "20", 1500.4 → "1500.4",
+// 100000 → "1e+05", 1e-07 → "1e-07".
+template <class T, class Read>
+std::string Shortest(T value, int maxDigits, Read read) {
+    CLocaleScope scope;
+    int digits = 1;
+    std::string sci;
+    for (; digits <= maxDigits; ++digits) {
+        sci = Printf("%.*e", digits - 1, static_cast<double>(value));
+        if (read(sci.c_str()) == value) break;
+    }
+    int exponent = std::atoi(sci.c_str() + sci.find('e') + 1);
+    std::string plain =
+        Printf("%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(value));
+    // %e keeps trailing zeros of the mantissa ("1.50e+03"); drop them.
+    std::string mantissa = sci.substr(0, sci.find('e'));
+    if (mantissa.find('.') != std::string::npos) {
+        while (mantissa.back() == '0') mantissa.pop_back();
+        if (mantissa.back() == '.') mantissa.pop_back();
+    }
+    sci = mantissa + sci.substr(sci.find('e'));
+    if (read(plain.c_str()) != value) return sci;
+    return plain.size() <= sci.size() ? plain : sci;
+}
+
+}  // namespace
+
 std::string FormatFloat(float value) {
     if (!std::isfinite(value)) return NonFinite(value);
-    CLocaleScope scope;
-    std::string text;
-    for (int precision = 1; precision <= 9; ++precision) {
-        text = Printf("%.*g", precision, value);
-        if (std::strtof(text.c_str(), nullptr) == value) break;
-    }
-    return text;
+    return Shortest(value, 9, [](const char* t) { return std::strtof(t, nullptr); });
 }
 
 std::string FormatDouble(double value) {
     if (!std::isfinite(value)) return NonFinite(value);
-    CLocaleScope scope;
-    std::string text;
-    for (int precision = 1; precision <= 17; ++precision) {
-        text = Printf("%.*g", precision, value);
-        if (std::strtod(text.c_str(), nullptr) == value) break;
-    }
-    return text;
+    return Shortest(value, 17, [](const char* t) { return std::strtod(t, nullptr); });
 }
 
 std::string FormatTrimmed(double value, int decimals) {
@@ -131,10 +154,18 @@ std::string QuoteJson(std::string_view text) {
     out += '"';
     for (char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     static const char kHex[] = "0123456789abcdef";

@@ -23,7 +23,8 @@ std::string FormatTrimmed(double value, int decimals);
 std::string QuoteJson(std::string_view text);
 
 // Whole-text parses: no surrounding blanks, nothing left over, false leaves `out` untouched.
-// Decimal or exponent notation, or inf/-inf/nan; false if beyond the float range.
+// Decimal or exponent notation, or inf/-inf/nan; false if beyond the float range (values
+// too small for a float become 0 or a subnormal, as strtof gives them).
 bool ParseFloat(std::string_view text, float& out);
 // Optional sign and decimal digits; false outside the int32 range.
 bool ParseInt(std::string_view text, int32_t& out);

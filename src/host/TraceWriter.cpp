@@ -148,6 +148,8 @@ TraceWriter* Trace() {
     return writer && writer->IsOpen() ? writer : nullptr;
 }
 
-void SetTrace(TraceWriter* writer) { g_trace.store(writer); }
+void SetTrace(TraceWriter* writer) {
+    g_trace.store(writer);
+}
 
 }  // namespace kw

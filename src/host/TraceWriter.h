@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace kw {
@@ -26,8 +27,7 @@ public:
     using Variant = std::variant<int64_t, float, double, bool, std::string>;
 
     // Every integer type is stored as int64_t (a uint64_t above INT64_MAX wraps).
-    template <class T,
-              std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
     TraceValue(T value) : value_(static_cast<int64_t>(value)) {}
     TraceValue(bool value) : value_(value) {}
     TraceValue(float value) : value_(value) {}
@@ -74,8 +74,7 @@ public:
     // Writes one line with an explicit time and frame.
     void Event(double t, int64_t frame, std::string_view event,
                std::initializer_list<TraceField> fields = {});
-    void Event(double t, int64_t frame, std::string_view event,
-               std::span<const TraceField> fields);
+    void Event(double t, int64_t frame, std::string_view event, std::span<const TraceField> fields);
 
 private:
     void WriteLine(double t, int64_t frame, std::string_view event,

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "host/FieldCodec.h"
+#include "host/Input.h"
 #include "host/Log.h"
 #include "host/Time.h"
 
@@ -21,6 +22,7 @@ constexpr int kMaxFixedStepsPerFrame = 10;
 World::World() : previous_(g_current) {
     g_current = this;
     Time::Driver::Reset();
+    Input::Driver::Reset();
 }
 
 World::~World() {
@@ -43,7 +45,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::TryCurrent() { return g_current; }
+World* World::TryCurrent() {
+    return g_current;
+}
 
 GameObject* Instantiate(const GameObject& source, Vec3 position, Quat rotation,
                         GameObject* parent) {
@@ -93,10 +97,10 @@ void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject* object) {
-    auto& list = object->parent_ ? object->parent_->children_
-                                 : (object->isTemplate_ ? templates_ : roots_);
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const auto& p) { return p.get() == object; });
+    auto& list =
+        object->parent_ ? object->parent_->children_ : (object->isTemplate_ ? templates_ : roots_);
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == object; });
     if (it == list.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
@@ -233,24 +237,24 @@ GameObject* World::Instantiate(const GameObject& source, Vec3 position, Quat rot
     AwakeBatch batch(*this);
     CopyPlan plan;
     // Structure first, so that every reference into the source has its copy to point at.
-    std::function<GameObject*(const GameObject&, GameObject*)> clone =
-        [&](const GameObject& from, GameObject* under) {
-            GameObject* to = CreateObject(from.name, under);
-            to->transform.localPosition = from.transform.localPosition;
-            to->transform.localRotation = from.transform.localRotation;
-            to->transform.localScale = from.transform.localScale;
-            to->activeSelf_ = from.activeSelf_;
-            to->RefreshHierarchyActive(under ? under->hierarchyActive_ : true);
-            plan.map[&from] = to;
-            for (const auto& c : from.components_) {
-                Component* copy = AddComponent(*to, c->Type());
-                copy->enabled_ = c->enabled_;
-                plan.map[c.get()] = copy;
-                plan.components.emplace_back(c.get(), copy);
-            }
-            for (const auto& child : from.children_) clone(*child, to);
-            return to;
-        };
+    std::function<GameObject*(const GameObject&, GameObject*)> clone = [&](const GameObject& from,
+                                                                           GameObject* under) {
+        GameObject* to = CreateObject(from.name, under);
+        to->transform.localPosition = from.transform.localPosition;
+        to->transform.localRotation = from.transform.localRotation;
+        to->transform.localScale = from.transform.localScale;
+        to->activeSelf_ = from.activeSelf_;
+        to->RefreshHierarchyActive(under ? under->hierarchyActive_ : true);
+        plan.map[&from] = to;
+        for (const auto& c : from.components_) {
+            Component* copy = AddComponent(*to, c->Type());
+            copy->enabled_ = c->enabled_;
+            plan.map[c.get()] = copy;
+            plan.components.emplace_back(c.get(), copy);
+        }
+        for (const auto& child : from.children_) clone(*child, to);
+        return to;
+    };
     GameObject* root = clone(source, parent);
     auto remap = [&](Object* o) -> Object* {
         auto it = plan.map.find(o);
@@ -436,6 +440,7 @@ void World::Frame(double unscaledDelta, double realTime) {
     }
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // too slow: drop the backlog
 
+    Input::Driver::BeginFrame();
     for (WorldSystem* s : systems_) s->DispatchInput();
     RunStarts();
     UpdateAll();
@@ -516,7 +521,9 @@ GameObject* World::Find(std::string_view path) const {
 
 // ---- systems and events ----
 
-void World::AddSystem(WorldSystem* system) { systems_.push_back(system); }
+void World::AddSystem(WorldSystem* system) {
+    systems_.push_back(system);
+}
 
 void World::RemoveSystem(WorldSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
@@ -539,6 +546,8 @@ size_t World::ComponentCount() const {
         std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
 }
 
-uint64_t World::FrameCount() const { return Time::FrameCount(); }
+uint64_t World::FrameCount() const {
+    return Time::FrameCount();
+}
 
 }  // namespace kw

@@ -7,7 +7,8 @@
 //   1. Start of components that have not started
 //   2. fixed steps at 50 Hz of game time: FixedUpdate, then each system's FixedStep
 //      (physics step, trigger and particle reports)
-//   3. systems' DispatchInput (pointer and key events)
+//   3. input: queued pointer and key events become the frame state and are routed;
+//      then systems' DispatchInput
 //   4. Start of components created since, then Update of every active component in
 //      creation order (components created during Update wait for the next frame)
 //   5. routines and delayed calls resumed

@@ -1,5 +1,3 @@
-#include "host/DataDir.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include "host/DataDir.h"
 
 namespace kw {
 namespace {

@@ -168,7 +168,7 @@ TEST_F(StoreTest, ReadingAnotherTypeGivesTheDefaultAndWritesReplaceTheType) {
                 EXPECT_EQ(store.GetString("k", "-"), second.type == StoreType::String ? "5" : "-");
                 const auto entries = store.Entries();
                 ASSERT_EQ(entries.size(), 1u);
-                EXPECT_EQ(TypeOf(entries[0].value), second.type);
+                EXPECT_EQ(StoreTypeOf(entries[0].value), second.type);
             }
         }
         store.SetInt("k", 1);
@@ -213,10 +213,10 @@ TEST_F(StoreTest, EntriesAreSortedByKeyWithTheirTypes) {
     store.SetInt("B", 0);
     const auto entries = store.Entries();
     std::vector<std::string> listed;
-    for (const auto& e : entries) listed.push_back(e.key + ":" + TypeName(TypeOf(e.value)));
+    for (const auto& e : entries) listed.push_back(e.key + ":" + StoreTypeName(StoreTypeOf(e.value)));
     EXPECT_EQ(listed, (std::vector<std::string>{"B:int", "_money:float", "a:int", "b:string"}));
     EXPECT_EQ(std::get<float>(entries[1].value), 1500.4f);
-    EXPECT_EQ(TypeName(TypeOf(StoreValue())), "none"s);
+    EXPECT_EQ(StoreTypeName(StoreTypeOf(StoreValue())), "none"s);
 }
 
 TEST_F(StoreTest, ObserverSeesEveryWriteWithItsNewValue) {
@@ -224,7 +224,7 @@ TEST_F(StoreTest, ObserverSeesEveryWriteWithItsNewValue) {
     std::vector<std::string> seen;
     store.SetObserver([&](std::string_view key, const StoreValue& value) {
         std::ostringstream line;
-        line << key << '=' << TypeName(TypeOf(value)) << ':';
+        line << key << '=' << StoreTypeName(StoreTypeOf(value)) << ':';
         std::visit(
             [&](const auto& v) {
                 if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) line << v;
@@ -323,6 +323,13 @@ const Damage kDamages[] = {
                 "CREATE TABLE entries(key TEXT PRIMARY KEY, value);"
                 "INSERT INTO entries VALUES('_money', 1500);");
      }},
+    {"WrongColumnType",
+     [](const fs::path& file) {
+         RunSql(file,
+                "PRAGMA application_id=1264014164;"
+                "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                " value TEXT NOT NULL) WITHOUT ROWID;");
+     }},
     {"BadEntry",
      [](const fs::path& file) {
          Store::Open(file).SetInt("ok", 1);
@@ -404,11 +411,23 @@ TEST_F(StoreTest, UnusableLocationThrowsStoreErrorNamingThePath) {
     EXPECT_TRUE(Aside().empty());
 }
 
-TEST_F(StoreTest, ReadOnlyFileThrowsStoreError) {
-    if (geteuid() == 0) GTEST_SKIP() << "root can write any file";
+TEST_F(StoreTest, NoWritePermissionThrowsStoreErrorNamingThePath) {
+    if (geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
     Store::Open(file_).SetInt("a", 1);
     fs::permissions(file_, fs::perms::owner_read);
-    EXPECT_THROW(Store::Open(file_), StoreError);
+    const fs::path locked = dir_ / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    for (const fs::path& path : {file_, locked / "store.db"}) {
+        SCOPED_TRACE(path.string());
+        try {
+            Store::Open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const StoreError& e) {
+            EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+        }
+    }
+    fs::permissions(locked, fs::perms::owner_all);
     EXPECT_TRUE(Aside().empty());
 }
 

@@ -1,7 +1,4 @@
-#include "host/TextFormat.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cfloat>
 #include <clocale>
@@ -10,8 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+
+#include "host/TextFormat.h"
 
 namespace kw {
 namespace {
@@ -22,11 +22,28 @@ TEST(TextFormatTest, FormatFloatTable) {
         float value;
         const char* text;
     } cases[] = {
-        {1500.4f, "1500.4"},  {3.0f, "3"},         {0.1f, "0.1"},           {100000.f, "1e+05"},
-        {1e-7f, "1e-07"},     {20.0f, "2e+01"},    {0.0f, "0"},             {-0.0f, "-0"},
-        {-2.5f, "-2.5"},      {1.0f / 3, "0.33333334"}, {16777216.f, "16777216"},
-        {FLT_MAX, "3.4028235e+38"}, {FLT_MIN, "1.1754944e-38"}, {1e-45f, "1e-45"},
-        {inf, "inf"},         {-inf, "-inf"},      {std::nanf(""), "nan"}, {-std::nanf(""), "nan"},
+        {1500.4f, "1500.4"},
+        {3.0f, "3"},
+        {0.1f, "0.1"},
+        {100000.f, "1e+05"},
+        {1e-7f, "1e-07"},
+        {20.0f, "20"},
+        {1500.0f, "1500"},
+        {0.02f, "0.02"},
+        {123456.f, "123456"},
+        {1234567.f, "1234567"},
+        {0.0f, "0"},
+        {-0.0f, "-0"},
+        {-2.5f, "-2.5"},
+        {1.0f / 3, "0.33333334"},
+        {16777216.f, "16777216"},
+        {FLT_MAX, "3.4028235e+38"},
+        {FLT_MIN, "1.1754944e-38"},
+        {1e-45f, "1e-45"},
+        {inf, "inf"},
+        {-inf, "-inf"},
+        {std::nanf(""), "nan"},
+        {-std::nanf(""), "nan"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.value), c.text) << c.text;
 }
@@ -56,9 +73,9 @@ TEST(TextFormatTest, FormatDoubleAndTrimmed) {
         int decimals;
         const char* text;
     } cases[] = {
-        {12.5, 3, "12.5"},   {20.0, 3, "20"},     {1.0 / 60, 3, "0.017"}, {0.0, 3, "0"},
-        {-0.0001, 3, "0"},   {-2.25, 3, "-2.25"}, {100000.0, 3, "100000"}, {12.9996, 3, "13"},
-        {0.5, 0, "0"},       {1.5, 0, "2"},       {7.0, -1, "7"},
+        {12.5, 3, "12.5"}, {20.0, 3, "20"},     {1.0 / 60, 3, "0.017"},  {0.0, 3, "0"},
+        {-0.0001, 3, "0"}, {-2.25, 3, "-2.25"}, {100000.0, 3, "100000"}, {12.9996, 3, "13"},
+        {0.5, 0, "0"},     {1.5, 0, "2"},       {7.0, -1, "7"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatTrimmed(c.value, c.decimals), c.text) << c.text;
 }
@@ -125,16 +142,34 @@ TEST(TextFormatTest, ParseFloatTable) {
         bool ok;
         float value;
     } cases[] = {
-        {"1.5", true, 1.5f},     {"-0.25", true, -0.25f}, {"+3", true, 3.0f},
-        {"1e+05", true, 1e5f},   {"1E-7", true, 1e-7f},   {".5", true, 0.5f},
-        {"5.", true, 5.0f},      {"1500.4", true, 1500.4f},
-        {"3.4028235e38", true, FLT_MAX}, {"1e-50", true, 0.0f},
-        {"inf", true, INFINITY}, {"-inf", true, -INFINITY}, {"Infinity", true, INFINITY},
-        {"", false, 0},          {" 1", false, 0},        {"1 ", false, 0},
-        {"1.5x", false, 0},      {"1,5", false, 0},       {".", false, 0},
-        {"-", false, 0},         {"e5", false, 0},        {"1e", false, 0},
-        {"1e+", false, 0},       {"0x10", false, 0},      {"1e39", false, 0},
-        {"-1e39", false, 0},     {"--1", false, 0},       {"nan1", false, 0},
+        {"1.5", true, 1.5f},
+        {"-0.25", true, -0.25f},
+        {"+3", true, 3.0f},
+        {"1e+05", true, 1e5f},
+        {"1E-7", true, 1e-7f},
+        {".5", true, 0.5f},
+        {"5.", true, 5.0f},
+        {"1500.4", true, 1500.4f},
+        {"3.4028235e38", true, FLT_MAX},
+        {"1e-50", true, 0.0f},
+        {"inf", true, INFINITY},
+        {"-inf", true, -INFINITY},
+        {"Infinity", true, INFINITY},
+        {"", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"1.5x", false, 0},
+        {"1,5", false, 0},
+        {".", false, 0},
+        {"-", false, 0},
+        {"e5", false, 0},
+        {"1e", false, 0},
+        {"1e+", false, 0},
+        {"0x10", false, 0},
+        {"1e39", false, 0},
+        {"-1e39", false, 0},
+        {"--1", false, 0},
+        {"nan1", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -146,7 +181,10 @@ TEST(TextFormatTest, ParseFloatTable) {
     EXPECT_TRUE(ParseFloat("nan", out));
     EXPECT_TRUE(std::isnan(out));
     // A view that stops before more digits reads only the view.
-    EXPECT_TRUE(ParseFloat(std::string_view("2.5" "99", 3), out));
+    EXPECT_TRUE(ParseFloat(std::string_view("2.5"
+                                            "99",
+                                            3),
+                           out));
     EXPECT_EQ(out, 2.5f);
 }
 
@@ -156,13 +194,25 @@ TEST(TextFormatTest, ParseIntTable) {
         bool ok;
         int32_t value;
     } cases[] = {
-        {"0", true, 0},          {"42", true, 42},      {"-17", true, -17},
-        {"+8", true, 8},         {"007", true, 7},      {"2147483647", true, INT32_MAX},
+        {"0", true, 0},
+        {"42", true, 42},
+        {"-17", true, -17},
+        {"+8", true, 8},
+        {"007", true, 7},
+        {"2147483647", true, INT32_MAX},
         {"-2147483648", true, INT32_MIN},
-        {"2147483648", false, 0}, {"-2147483649", false, 0}, {"99999999999", false, 0},
-        {"", false, 0},          {"+", false, 0},       {"-", false, 0},
-        {"+-1", false, 0},       {" 1", false, 0},      {"1 ", false, 0},
-        {"1.0", false, 0},       {"1e3", false, 0},     {"0x1f", false, 0},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999", false, 0},
+        {"", false, 0},
+        {"+", false, 0},
+        {"-", false, 0},
+        {"+-1", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"1.0", false, 0},
+        {"1e3", false, 0},
+        {"0x1f", false, 0},
         {"12a", false, 0},
     };
     for (const auto& c : cases) {
@@ -179,11 +229,11 @@ TEST(TextFormatTest, ParseBoolTable) {
         bool ok;
         bool value;
     } cases[] = {
-        {"true", true, true},   {"True", true, true},   {"TRUE", true, true},
-        {"1", true, true},      {"false", true, false}, {"False", true, false},
-        {"0", true, false},     {"", false, false},     {"yes", false, false},
-        {"t", false, false},    {" true", false, false}, {"true ", false, false},
-        {"01", false, false},   {"truex", false, false},
+        {"true", true, true}, {"True", true, true},    {"TRUE", true, true},
+        {"1", true, true},    {"false", true, false},  {"False", true, false},
+        {"0", true, false},   {"", false, false},      {"yes", false, false},
+        {"t", false, false},  {" true", false, false}, {"true ", false, false},
+        {"01", false, false}, {"truex", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test in the release and the
+# sanitize (ASan + UBSan) builds. Warnings are errors.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+export KW_WERROR=1
+jobs="$(nproc)"
+for preset in release sanitize; do
+  echo "== $preset build"
+  scripts/build.sh "$preset"
+  echo "== $preset tests"
+  ctest --preset "$preset" -j "$jobs"
+done

@@ -1,0 +1,87 @@
+#include "host/GameSession.h"
+
+#include "host/ContentError.h"
+#include "host/Log.h"
+#include "host/Prefs.h"
+#include "host/SceneManager.h"
+#include "host/TextFormat.h"
+#include "host/TraceWriter.h"
+
+namespace kw {
+namespace {
+
+void TraceStoreWrite(std::string_view key, const StoreValue& value) {
+    TraceWriter* t = Trace();
+    if (!t) return;
+    if (auto* i = std::get_if<int32_t>(&value)) {
+        t->Event("store", {{"key", key}, {"value", *i}});
+    } else if (auto* f = std::get_if<float>(&value)) {
+        t->Event("store", {{"key", key}, {"value", *f}});
+    } else if (auto* s = std::get_if<std::string>(&value)) {
+        t->Event("store", {{"key", key}, {"value", *s}});
+    } else {
+        t->Event("store", {{"key", key}, {"deleted", true}});
+    }
+}
+
+}  // namespace
+
+GameSession::GameSession(Options options) : options_(std::move(options)) {
+    content_ = std::make_unique<Content>(options_.contentDir);
+    Boot();
+}
+
+GameSession::~GameSession() { Shutdown(); }
+
+void GameSession::Boot() {
+    store_.emplace(Store::Open(StorePath(options_.dataDir)));
+    store_->SetObserver(TraceStoreWrite);
+    Prefs::Use(&*store_);
+    world_ = std::make_unique<World>();
+    SceneManager::Reset();
+    SceneManager::SetContent(content_.get());
+    SceneManager::SetLoadedCallback([](int index, const std::string& name) {
+        if (TraceWriter* t = Trace()) t->Event("scene", {{"index", index}, {"name", name}});
+    });
+    const std::string& first = options_.firstScene;
+    int32_t index = 0;
+    if (first.empty() || ParseInt(first, index)) {
+        if (index < 0 || index >= content_->SceneCount()) {
+            throw ContentError(Content::DisplayPath(content_->BuildPath()), "", "", "",
+                               "no scene " + first + " in the build list");
+        }
+        SceneManager::LoadScene(index);
+    } else {
+        if (content_->IndexOf(first) < 0) {
+            throw ContentError(Content::DisplayPath(content_->BuildPath()), "", "", "",
+                               "no scene named " + first + " in the build list");
+        }
+        SceneManager::LoadScene(first);
+    }
+}
+
+void GameSession::Shutdown() {
+    if (world_) {
+        if (!quit_) world_->SendApplicationQuit();
+        world_.reset();
+    }
+    SceneManager::Reset();
+    Prefs::Use(nullptr);
+    store_.reset();
+}
+
+void GameSession::Relaunch() {
+    // Called from inside a script step, between frames: no frame of the world is running.
+    Shutdown();
+    StaticRegistry::ResetAll();
+    log::Info("relaunch: the game starts again on the same data dir");
+    quit_ = false;
+    Boot();
+}
+
+void GameSession::Quit() {
+    if (world_ && !quit_) world_->SendApplicationQuit();
+    quit_ = true;
+}
+
+}  // namespace kw

@@ -1,0 +1,113 @@
+#include "host/Sim.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <vector>
+
+#include "host/ContentError.h"
+#include "host/GameSession.h"
+#include "host/LocalClock.h"
+#include "host/Log.h"
+#include "host/ProcessStats.h"
+#include "host/Random.h"
+#include "host/ScriptRunner.h"
+#include "host/Store.h"
+#include "host/Time.h"
+#include "host/TraceWriter.h"
+
+namespace kw {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+void PrintStats(std::vector<double> stepsMs, std::ostream& out) {
+    double mean = 0, p50 = 0, p99 = 0, max = 0;
+    if (!stepsMs.empty()) {
+        for (double s : stepsMs) mean += s;
+        mean /= static_cast<double>(stepsMs.size());
+        std::sort(stepsMs.begin(), stepsMs.end());
+        auto at = [&](double q) {
+            size_t i = static_cast<size_t>(q * static_cast<double>(stepsMs.size() - 1) + 0.5);
+            return stepsMs[std::min(i, stepsMs.size() - 1)];
+        };
+        p50 = at(0.5);
+        p99 = at(0.99);
+        max = stepsMs.back();
+    }
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "step_ms mean=%.4f p50=%.4f p99=%.4f max=%.4f frames=%zu rss_mb=%.1f\n", mean,
+                  p50, p99, max, stepsMs.size(), ResidentMemoryMb());
+    out << line;
+}
+
+}  // namespace
+
+int RunSim(const SimOptions& options, std::ostream& out) {
+    Script script;
+    try {
+        if (options.script) script = Script::Load(*options.script);
+    } catch (const ScriptError& e) {
+        log::Error(e.what());
+        return 2;
+    }
+    DateTime start;
+    if (!ParseDateTime(options.clock.empty() ? kDefaultSimClock : options.clock, start)) {
+        log::Error("--clock: expected MM/dd/yyyy HH:mm:ss, got \"" + options.clock + "\"");
+        return 2;
+    }
+    LocalClock::UseVirtualClock(start);
+    Random::Seed(options.seed);
+
+    TraceWriter trace;
+    if (options.trace) {
+        if (!trace.Open(*options.trace)) {
+            log::Error(log::Cat("--trace: ", trace.LastError()));
+            return 2;
+        }
+        SetTrace(&trace);
+    }
+    struct TraceOff {
+        ~TraceOff() { SetTrace(nullptr); }
+    } traceOff;
+
+    try {
+        GameSession session({options.dataDir, options.contentDir, options.scene});
+        ScriptRunner runner(script, session, out);
+        double stop = options.until.value_or(1e300);
+        if (!options.until && !options.script) stop = 0;
+        std::vector<double> stepsMs;
+        uint64_t frame = 0;
+        while (true) {
+            const double now = static_cast<double>(frame) * kFrame;
+            runner.RunDue(now);
+            stop = std::min(stop, runner.StopTime());
+            if (session.quit() || now + 1e-9 >= stop) break;
+            if (!options.until && runner.Finished() && runner.StopTime() > 1e299) break;
+            // Events of this frame carry the game time the frame reaches.
+            trace.SetClock(Time::TimeSinceStart() + kFrame * Time::TimeScale(),
+                           static_cast<int64_t>(frame));
+            auto t0 = std::chrono::steady_clock::now();
+            session.world().Frame(kFrame, now + kFrame);
+            auto t1 = std::chrono::steady_clock::now();
+            stepsMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            LocalClock::Advance(kFrame);
+            ++frame;
+        }
+        if (options.stats) PrintStats(std::move(stepsMs), out);
+    } catch (const ScriptError& e) {
+        log::Error(e.what());
+        return 2;
+    } catch (const ContentError& e) {
+        log::Error(e.what());
+        return 2;
+    } catch (const StoreError& e) {
+        log::Error(e.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace kw

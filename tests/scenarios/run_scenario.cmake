@@ -1,0 +1,23 @@
+# Runs one golden scenario: `keepwatch sim --script NAME.kws` on a fresh data dir, then
+# compares its standard output with NAME.expected beside the script.
+get_filename_component(dir ${SCRIPT} DIRECTORY)
+get_filename_component(name ${SCRIPT} NAME_WE)
+set(expected ${dir}/${name}.expected)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(
+  COMMAND ${KEEPWATCH} sim --script ${SCRIPT} --data-dir ${WORK}/data --seed 1
+  OUTPUT_FILE ${WORK}/actual.txt
+  ERROR_FILE ${WORK}/log.txt
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  file(READ ${WORK}/log.txt log)
+  message(FATAL_ERROR "${name}: keepwatch sim exited ${status}\n${log}")
+endif()
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E compare_files --ignore-eol ${expected} ${WORK}/actual.txt
+  RESULT_VARIABLE differ)
+if(differ)
+  execute_process(COMMAND diff -u ${expected} ${WORK}/actual.txt OUTPUT_VARIABLE diff)
+  message(FATAL_ERROR "${name}: output differs from ${name}.expected\n${diff}")
+endif()
