@@ -6,11 +6,10 @@
 //     build.json   {"scenes": ["base", "battle"]}     index 0 is the first scene
 
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace kw {
 

@@ -12,8 +12,8 @@ namespace kw {
 class ContentError : public std::runtime_error {
 public:
     // Any part but `message` may be empty.
-    ContentError(std::string file, std::string objectPath, std::string component,
-                 std::string field, std::string message);
+    ContentError(std::string file, std::string objectPath, std::string component, std::string field,
+                 std::string message);
 
     // The file at fault, as named in messages.
     const std::string& file() const { return file_; }

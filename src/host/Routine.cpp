@@ -30,7 +30,8 @@ coro::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept
 void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept {
     WaitCondition& w = h.promise().root->wait;
     w.kind = kind;
-    w.afterFrame = Time::FrameCount();
+    // Between frames, the frame it suspended in is the one that just ended.
+    w.afterFrame = static_cast<int64_t>(Time::FrameCount()) - (Time::InFrame() ? 0 : 1);
     switch (kind) {
         case WaitCondition::Kind::GameTime: w.until = Time::TimeSinceStart() + seconds; break;
         case WaitCondition::Kind::RealTime: w.until = Time::UnscaledTime() + seconds; break;

@@ -22,7 +22,7 @@ struct WaitCondition {
     enum class Kind { NextFrame, GameTime, RealTime };
     Kind kind = Kind::NextFrame;
     double until = 0;         // in the clock of `kind`
-    uint64_t afterFrame = 0;  // never resumed in the frame it suspended in
+    int64_t afterFrame = -1;  // the frame it suspended in (never resumed in that one)
 };
 
 class Routine {

@@ -212,8 +212,6 @@ private:
         if (!j.is_object()) {
             throw ContentError(file.shown, unnamed, "", "", "expected an object, got " + Short(j));
         }
-        CheckKeys(file, unnamed, j, kObjectKeys);
-
         std::string name;
         auto nameIt = j.find("name");
         if (nameIt == j.end()) {
@@ -238,6 +236,7 @@ private:
             }
         }
         const std::string path = parentPath + "/" + name;
+        CheckKeys(file, path, j, kObjectKeys);
         if (!siblings.insert(name).second) {
             throw ContentError(file.shown, path, "", "name",
                                "another object at the same level has this name");

@@ -43,7 +43,7 @@ public:
 
 private:
     std::string sceneName_;
-    Ref<GameObject> staging_;  // hidden template holding the built roots
+    Ref<GameObject> staging_;      // hidden template holding the built roots
     std::vector<bool> keepAlive_;  // per built root
     bool committed_ = false;
 };

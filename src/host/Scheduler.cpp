@@ -91,7 +91,7 @@ bool Scheduler::Ready(const Entry& e, double gameTime, double realTime, uint64_t
     if (e.stopped) return false;
     if (!e.routine) return gameTime + kEpsilon >= e.due;
     const WaitCondition& w = e.routine.promise().wait;
-    if (frame <= w.afterFrame) return false;
+    if (static_cast<int64_t>(frame) <= w.afterFrame) return false;
     switch (w.kind) {
         case WaitCondition::Kind::NextFrame: return true;
         case WaitCondition::Kind::GameTime: return gameTime + kEpsilon >= w.until;

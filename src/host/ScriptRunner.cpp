@@ -42,7 +42,11 @@ void ScriptRunner::Fail(const ScriptCommand& c, const std::string& what) const {
 
 void ScriptRunner::RunDue(double now) {
     const auto& commands = script_.Commands();
-    while (next_ < commands.size() && commands[next_].time <= now + kEpsilon && now < stopTime_) {
+    // A line timed at the stop still runs (the script may stop on a time between two frames:
+    // its last lines then run in the frame that crosses it); nothing runs once the
+    // application has quit, not even the rest of the quitting frame.
+    while (next_ < commands.size() && !session_.quit() && commands[next_].time <= now + kEpsilon &&
+           commands[next_].time <= stopTime_ + kEpsilon) {
         Run(commands[next_++], now);
     }
 }

@@ -82,6 +82,9 @@ int RunSim(const SimOptions& options, std::ostream& out) {
         uint64_t frame = 0;
         while (true) {
             const double now = static_cast<double>(frame) * kFrame;
+            // Events of the script's commands carry the time they run at and the frame about
+            // to run, as game code reading the clocks there would see them.
+            trace.SetClock(Time::TimeSinceStart(), static_cast<int64_t>(frame));
             runner.RunDue(now);
             stop = std::min(stop, runner.StopTime());
             if (session.quit() || now + 1e-9 >= stop) break;

@@ -14,6 +14,7 @@ struct Clocks {
     float scale = 1;
     uint64_t frame = 0;
     bool inFixed = false;
+    bool inFrame = false;
 };
 
 Clocks g_clocks;
@@ -30,6 +31,7 @@ float Time::TimeScale() { return g_clocks.scale; }
 void Time::SetTimeScale(float scale) { g_clocks.scale = scale > 0 ? scale : 0; }
 uint64_t Time::FrameCount() { return g_clocks.frame; }
 bool Time::InFixedStep() { return g_clocks.inFixed; }
+bool Time::InFrame() { return g_clocks.inFrame; }
 
 void Time::Driver::BeginFrame(double unscaledDelta, double realTime) {
     g_clocks.unscaledDelta = static_cast<float>(unscaledDelta);
@@ -37,10 +39,14 @@ void Time::Driver::BeginFrame(double unscaledDelta, double realTime) {
     g_clocks.time += unscaledDelta * g_clocks.scale;
     g_clocks.unscaledTime += unscaledDelta;
     g_clocks.realTime = realTime;
+    g_clocks.inFrame = true;
 }
 
 void Time::Driver::SetFixedStep(bool inFixed) { g_clocks.inFixed = inFixed; }
-void Time::Driver::EndFrame() { ++g_clocks.frame; }
+void Time::Driver::EndFrame() {
+    ++g_clocks.frame;
+    g_clocks.inFrame = false;
+}
 void Time::Driver::Reset() { g_clocks = Clocks{}; }
 
 }  // namespace kw

@@ -27,6 +27,8 @@ public:
     static void SetTimeScale(float scale);
     // Frames completed since start-up.
     static uint64_t FrameCount();
+    // True while a frame runs (between the frame loop's begin and end of a frame).
+    static bool InFrame();
     // True while the fixed-step phase runs.
     static bool InFixedStep();
 

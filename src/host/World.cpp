@@ -311,7 +311,10 @@ void World::SweepDestroyed() {
             }
         }
     }
-    // Close the gaps in the creation-ordered list.
+    CompactComponents();
+}
+
+void World::CompactComponents() {
     size_t kept = 0;
     for (Component* c : components_) {
         if (c) {
@@ -342,7 +345,7 @@ void World::FreeObject(GameObject* object) {
         if (ref) scheduler_.StopOwner(c, true);  // a hook may have started one
     }
     std::function<void(GameObject&)> release = [&](GameObject& o) {
-        for (WorldSystem* s : systems_) s->OnObjectFreed(o);
+        for (WorldSystem* s : Systems()) s->OnObjectFreed(o);
         for (const auto& c : o.components_) Forget(c.get());
         for (const auto& child : o.children_) release(*child);
     };
@@ -378,7 +381,7 @@ void World::Forget(Component* c) {
 
 void World::FreeUnawoken(GameObject* object) {
     std::function<void(GameObject&)> release = [&](GameObject& o) {
-        for (WorldSystem* s : systems_) s->OnObjectFreed(o);
+        for (WorldSystem* s : Systems()) s->OnObjectFreed(o);
         for (const auto& c : o.components_) {
             scheduler_.StopOwner(c.get(), true);
             Forget(c.get());
@@ -388,7 +391,7 @@ void World::FreeUnawoken(GameObject* object) {
     release(*object);
     std::unique_ptr<GameObject> owned = Detach(object);
     owned.reset();
-    SweepDestroyed();  // closes the gaps left in the list
+    CompactComponents();
 }
 
 void World::UnloadScene() {
@@ -411,7 +414,7 @@ void World::FixedStep() {
             SafeCall(c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
     }
-    for (WorldSystem* s : systems_) s->FixedStep();
+    for (WorldSystem* s : Systems()) s->FixedStep();
     Time::Driver::SetFixedStep(false);
 }
 
@@ -428,6 +431,14 @@ void World::UpdateAll() {
 void World::Frame(double unscaledDelta, double realTime) {
     inFrame_ = true;
     Time::Driver::BeginFrame(unscaledDelta, realTime);
+    // A content error thrown out of a scene load ends the frame too.
+    struct EndFrame {
+        World& w;
+        ~EndFrame() {
+            Time::Driver::EndFrame();
+            w.inFrame_ = false;
+        }
+    } endFrame{*this};
     RunStarts();
 
     fixedAccumulator_ += unscaledDelta * Time::TimeScale();
@@ -441,7 +452,7 @@ void World::Frame(double unscaledDelta, double realTime) {
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // too slow: drop the backlog
 
     Input::Driver::BeginFrame();
-    for (WorldSystem* s : systems_) s->DispatchInput();
+    for (WorldSystem* s : Systems()) s->DispatchInput();
     RunStarts();
     UpdateAll();
     scheduler_.Resume(Time::TimeSinceStart(), Time::UnscaledTime(), Time::FrameCount());
@@ -469,9 +480,7 @@ void World::Frame(double unscaledDelta, double realTime) {
         for (auto& r : requests) r();
         SweepDestroyed();
     }
-    for (WorldSystem* s : systems_) s->AfterFrame();
-    Time::Driver::EndFrame();
-    inFrame_ = false;
+    for (WorldSystem* s : Systems()) s->AfterFrame();
 }
 
 void World::AtEndOfFrame(std::function<void()> request) {
@@ -520,6 +529,9 @@ GameObject* World::Find(std::string_view path) const {
 }
 
 // ---- systems and events ----
+
+// A snapshot, so that a system may be added or removed while the systems run.
+std::vector<WorldSystem*> World::Systems() const { return systems_; }
 
 void World::AddSystem(WorldSystem* system) {
     systems_.push_back(system);

@@ -124,6 +124,8 @@ private:
     void FixedStep();
     void UpdateAll();
     void SweepDestroyed();
+    void CompactComponents();
+    std::vector<WorldSystem*> Systems() const;
     void FreeObject(GameObject* object);
     void FreeComponent(Component* c);
     void Forget(Component* c);

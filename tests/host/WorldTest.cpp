@@ -153,8 +153,8 @@ TEST_F(WorldTest, DeactivationSkipsUpdatesAndStopsRoutines) {
         }
     };
     child->StartRoutine(counter());
-    Frames(3);
-    EXPECT_EQ(ticks, 3);
+    Frames(3);  // one tick at the start, then one per frame
+    EXPECT_EQ(ticks, 4);
     g_log.clear();
     parent->gameObject().SetActive(false);
     EXPECT_EQ(g_log, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
@@ -163,11 +163,11 @@ TEST_F(WorldTest, DeactivationSkipsUpdatesAndStopsRoutines) {
     g_log.clear();
     Frames(3);
     EXPECT_TRUE(g_log.empty());
-    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(ticks, 4);
     EXPECT_EQ(world.scheduler().Count(), 0u);
     parent->gameObject().SetActive(true);
     Frames(1);
-    EXPECT_EQ(ticks, 3);  // the routine ended; it does not come back
+    EXPECT_EQ(ticks, 4);  // the routine ended; it does not come back
     EXPECT_EQ(g_log.back(), "c.Update");
 }
 

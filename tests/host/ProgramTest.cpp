@@ -1,0 +1,201 @@
+// The keepwatch program as a user runs it: its help, the store command, the sim's exit
+// statuses and messages for bad input, a data dir it cannot use, a damaged store file and
+// the statistics line. Each case starts the real binary once.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace kw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramResult {
+    int status = -1;  // the exit status, or -1 if it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kw-programtest-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        data_ = dir_ / "data";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // Runs keepwatch with these arguments; stdout and stderr go through files, so neither
+    // pipe can fill up and no reader thread is needed.
+    ProgramResult Keepwatch(std::vector<std::string> args) {
+        args.insert(args.begin(), KW_TEST_KEEPWATCH);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid = -1;
+        ProgramResult r;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0];
+            return r;
+        }
+        int wstatus = 0;
+        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+        r.out = ReadAll(out);
+        r.err = ReadAll(err);
+        return r;
+    }
+
+    // keepwatch --data-dir DATA followed by `args`.
+    ProgramResult OnData(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data-dir", data_.string()});
+        return Keepwatch(std::move(args));
+    }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        fs::path file = dir_ / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+
+    fs::path dir_;
+    fs::path data_;
+};
+
+TEST_F(ProgramTest, HelpListsTheSubcommands) {
+    ProgramResult r = Keepwatch({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("\n +sim +\\S"))) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("\n +store +\\S"))) << r.out;
+}
+
+TEST_F(ProgramTest, StoreCommandRoundTripsAndTheSimSeesIt) {
+    EXPECT_EQ(OnData({"store", "set", "_gems", "int", "25"}).status, 0);
+    EXPECT_EQ(OnData({"store", "set", "_money", "float", "1500.4"}).status, 0);
+    EXPECT_EQ(OnData({"store", "set", "player name", "string", "Knight \"Bob\""}).status, 0);
+
+    ProgramResult r = OnData({"store", "get", "_money"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "1500.4\n");
+    r = OnData({"store", "get", "_never"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "absent\n");
+    r = OnData({"store", "dump"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "_gems int 25\n_money float 1500.4\nplayer name string \"Knight \\\"Bob\\\"\"\n");
+
+    const fs::path script = Write("money.kws", "at 0 print store _money\n");
+    r = OnData({"sim", "--script", script.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "t=0.000 store _money = 1500.4\n");
+
+    r = OnData({"store", "set", "_gems", "int", "lots"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("\"lots\" is not a 32-bit integer"), std::string::npos) << r.err;
+
+    EXPECT_EQ(OnData({"store", "clear"}).status, 0);
+    r = OnData({"store", "dump"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(ProgramTest, BadOptionsAndScriptsExitWithStatus2) {
+    const fs::path bad = Write("bad.kws", "at 0 print store _money\nat 1 jump\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* message;  // in stderr
+    } cases[] = {
+        {{"sim", "--until", "1", "--bogus"}, "--bogus"},
+        {{"sim"}, "give --script, --until or both"},
+        {{"sim", "--script", (dir_ / "missing.kws").string()}, "missing.kws"},
+        {{"sim", "--script", bad.string()}, "bad.kws:2: unknown command 'jump'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ProgramResult r = OnData(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");  // a bad script stops before its first line runs
+    }
+}
+
+TEST_F(ProgramTest, UnusableDataDirExitsWithStatus1AndOneMessage) {
+    const fs::path file = Write("plain-file", "");
+    ProgramResult r = Keepwatch({"--data-dir", (file / "data").string(), "sim", "--until", "1"});
+    EXPECT_EQ(r.status, 1);
+    ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find((file / "data").string()), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(ProgramTest, DamagedStoreIsMovedAsideAndTheSimRuns) {
+    fs::create_directories(data_);
+    std::ofstream(data_ / "store.db", std::ios::binary) << "not a store at all, just text";
+    ProgramResult r = OnData({"sim", "--until", "0.5"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    int moved = 0;
+    for (const std::string& line : Lines(r.err)) {
+        if (line.find("moved it to") != std::string::npos) ++moved;
+    }
+    EXPECT_EQ(moved, 1) << r.err;
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(data_)) {
+        if (e.path().filename().string().rfind("store.db.corrupt-", 0) == 0) ++aside;
+    }
+    EXPECT_EQ(aside, 1);
+}
+
+// Also the default content running a second of the game.
+TEST_F(ProgramTest, StatsLineAfterARunOfTheDefaultContent) {
+    ProgramResult r = OnData({"sim", "--until", "1", "--stats"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::regex stats(
+        "step_ms mean=[0-9.]+ p50=[0-9.]+ p99=[0-9.]+ max=[0-9.]+ frames=60 rss_mb=[0-9.]+\n");
+    EXPECT_TRUE(std::regex_match(r.out, stats)) << r.out;
+}
+
+}  // namespace
+}  // namespace kw
