@@ -5,6 +5,8 @@
 // component is enabled and its object active; the rest when their event happens.
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "host/Object.h"
@@ -18,6 +20,12 @@ namespace kw {
 class Collider;
 class GameObject;
 struct PointerEvent;
+
+// What a component found wrong with the values a scene file gave it.
+struct ContentProblem {
+    std::string field;
+    std::string message;
+};
 
 class Component : public Object {
 public:
@@ -53,6 +61,10 @@ public:
 
     // The registered type of this component.
     const TypeInfo& Type() const;
+
+    // Checks the designer's values once a scene or template has set them (all references
+    // resolved); a problem is a content error naming this component and the field.
+    virtual std::optional<ContentProblem> CheckContent() const { return std::nullopt; }
 
     // Hooks.
     virtual void Awake() {}

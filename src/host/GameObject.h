@@ -24,6 +24,8 @@ public:
 
     std::string name;
     Transform transform{*this};
+    // Physics layer, 0 to 31 (ray casts take a mask of layers).
+    int layer = 0;
 
     // Creates an empty object under `parent` (a scene root if null) in the current world.
     static GameObject* Create(std::string_view name, GameObject* parent = nullptr);

@@ -28,10 +28,19 @@ void TraceStoreWrite(std::string_view key, const StoreValue& value) {
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {
     content_ = std::make_unique<Content>(options_.contentDir);
-    Boot();
+    try {
+        Boot();
+    } catch (...) {
+        // No destructor runs for a half-made session: take back what Boot installed, or
+        // Prefs and the scene manager would keep pointing into it.
+        Shutdown();
+        throw;
+    }
 }
 
-GameSession::~GameSession() { Shutdown(); }
+GameSession::~GameSession() {
+    Shutdown();
+}
 
 void GameSession::Boot() {
     store_.emplace(Store::Open(StorePath(options_.dataDir)));
@@ -66,6 +75,8 @@ void GameSession::Shutdown() {
         world_.reset();
     }
     SceneManager::Reset();
+    SceneManager::SetContent(nullptr);
+    SceneManager::SetLoadedCallback(nullptr);
     Prefs::Use(nullptr);
     store_.reset();
 }

@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -21,8 +22,9 @@ namespace {
 // Never a valid template name, so no reference can reach the hidden holder.
 constexpr const char* kStagingName = "/loading";
 
-const std::vector<std::string> kObjectKeys = {"name",  "active",    "position",   "rotation",
-                                              "scale", "keepAlive", "components", "children"};
+const std::vector<std::string> kObjectKeys = {"name",     "active",     "layer",
+                                              "position", "rotation",   "scale",
+                                              "keepAlive", "components", "children"};
 
 std::string Join(const std::vector<std::string>& names) {
     std::string out;
@@ -145,6 +147,15 @@ public:
                                    e.what());
             }
         }
+        // Then each component's own check of what it was given (a button's binding, ...).
+        std::set<const Component*> checked;
+        for (const PendingField& p : fields_) {
+            if (!checked.insert(p.target).second) continue;
+            if (std::optional<ContentProblem> problem = p.target->CheckContent()) {
+                throw ContentError(p.file->shown, p.objectPath, p.component, problem->field,
+                                   problem->message);
+            }
+        }
     }
 
     // Frees the templates this load made (after a failure).
@@ -257,6 +268,12 @@ private:
         bool active = true;
         value("active", FieldTypeOf<bool>(), &active);
         if (!active) self->SetActive(false);
+        int32_t layer = 0;
+        value("layer", FieldTypeOf<int32_t>(), &layer);
+        if (layer < 0 || layer > 31) {
+            throw ContentError(file.shown, path, "", "layer", "expected a layer from 0 to 31");
+        }
+        self->layer = layer;
         value("position", FieldTypeOf<Vec3>(), &self->transform.localPosition);
         value("rotation", FieldTypeOf<Quat>(), &self->transform.localRotation);
         value("scale", FieldTypeOf<Vec3>(), &self->transform.localScale);
@@ -423,17 +440,21 @@ void SceneLoader::Commit() {
     committed_ = true;
     World& world = World::Current();
     world.UnloadScene();
-    World::AwakeBatch batch(world);  // nothing wakes until every root is in place
-    GameObject* copy = world.Instantiate(*holder, Vec3{}, Quat{});
-    std::vector<GameObject*> roots;
-    for (const auto& child : copy->children()) roots.push_back(child.get());
-    for (size_t i = 0; i < roots.size(); ++i) {
-        roots[i]->SetParent(nullptr);
-        if (keepAlive_[i]) roots[i]->KeepAlive();
-    }
-    world.FreeUnawoken(copy);
-    world.FreeUnawoken(holder);
+    {
+        World::AwakeBatch batch(world);  // nothing wakes until every root is in place
+        GameObject* copy = world.Instantiate(*holder, Vec3{}, Quat{});
+        std::vector<GameObject*> roots;
+        for (const auto& child : copy->children()) roots.push_back(child.get());
+        for (size_t i = 0; i < roots.size(); ++i) {
+            roots[i]->SetParent(nullptr);
+            if (keepAlive_[i]) roots[i]->KeepAlive();
+        }
+        world.FreeUnawoken(copy);
+        world.FreeUnawoken(holder);
+    }  // the batch closes: the new scene wakes, then the systems hear of it
+    world.NotifySceneLoaded();
 }
+
 
 void SceneLoader::Load(const Content& content, std::string_view sceneName) {
     SceneLoader loader(content, sceneName);

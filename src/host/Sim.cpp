@@ -93,7 +93,9 @@ int RunSim(const SimOptions& options, std::ostream& out) {
             trace.SetClock(Time::TimeSinceStart() + kFrame * Time::TimeScale(),
                            static_cast<int64_t>(frame));
             auto t0 = std::chrono::steady_clock::now();
-            session.world().Frame(kFrame, now + kFrame);
+            // Headless, real time is the unscaled time of this launch: it starts again at a
+            // relaunch, as it would in a new process.
+            session.world().Frame(kFrame, Time::UnscaledTime() + kFrame);
             auto t1 = std::chrono::steady_clock::now();
             stepsMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             LocalClock::Advance(kFrame);

@@ -34,6 +34,8 @@ World::~World() {
     roots_.clear();
     templates_.clear();
     scheduler_.Clear();
+    systems_.clear();
+    ownedSystems_.clear();  // after the objects, whose last hooks may still reach them
     g_current = previous_;
 }
 
@@ -535,6 +537,10 @@ std::vector<WorldSystem*> World::Systems() const { return systems_; }
 
 void World::AddSystem(WorldSystem* system) {
     systems_.push_back(system);
+}
+
+void World::NotifySceneLoaded() {
+    for (WorldSystem* s : Systems()) s->SceneLoaded();
 }
 
 void World::RemoveSystem(WorldSystem* system) {

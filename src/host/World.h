@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "host/GameObject.h"
@@ -36,6 +37,8 @@ public:
     virtual void AfterFrame() {}
     // Called just before an object is freed, so the system drops what it holds for it.
     virtual void OnObjectFreed(GameObject&) {}
+    // A scene finished loading and its objects are awake (navmesh builds, ...).
+    virtual void SceneLoaded() {}
 };
 
 class World {
@@ -89,6 +92,12 @@ public:
 
     void AddSystem(WorldSystem* system);
     void RemoveSystem(WorldSystem* system);
+    // The world's own system of type T (default-constructible), made and added on first
+    // use; it lives as long as the world and goes after every object.
+    template <class T>
+    T& System();
+    // Tells every system that a scene has loaded.
+    void NotifySceneLoaded();
 
     // Runs `request` after this frame's destructions (or at once when no frame is running).
     void AtEndOfFrame(std::function<void()> request);
@@ -152,6 +161,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<WorldSystem*> systems_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> ownedSystems_;
     Scheduler scheduler_;
     double fixedAccumulator_ = 0;
     int awakeBatchDepth_ = 0;
@@ -162,6 +172,18 @@ private:
 // Copies a template or object; see World::Instantiate.
 GameObject* Instantiate(const GameObject& source, Vec3 position, Quat rotation,
                         GameObject* parent = nullptr);
+
+template <class T>
+T& World::System() {
+    for (auto& [type, system] : ownedSystems_) {
+        if (type == std::type_index(typeid(T))) return static_cast<T&>(*system);
+    }
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    ownedSystems_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+    AddSystem(&ref);
+    return ref;
+}
 
 template <class T>
 T* World::FindObjectOfType() const {

@@ -25,10 +25,12 @@
 #include "host/Prefs.h"
 #include "host/Random.h"
 #include "host/Reflection.h"
+#include "host/SceneManager.h"
 #include "host/Sim.h"
 #include "host/Store.h"
 #include "host/TextFormat.h"
 #include "host/Time.h"
+#include "host/TraceWriter.h"
 
 namespace kw {
 namespace {
@@ -93,6 +95,7 @@ public:
     std::string clockText;
     int32_t updates = 0;  // Updates since Awake or Reset
     float elapsed = 0;    // game seconds since Awake or Reset
+    float realtime = 0;   // real time since start-up, as of the last Update
     int32_t awakeNumber = 0;
 
     static int32_t level;
@@ -105,6 +108,7 @@ public:
     void Update() override {
         ++updates;
         elapsed = static_cast<float>(Time::TimeSinceStart() - resetAt_);
+        realtime = static_cast<float>(Time::RealtimeSinceStartup());
     }
     void OnApplicationPause(bool paused) override {
         Append(appEvents, paused ? "pause" : "resume");
@@ -148,6 +152,7 @@ public:
         t.Field("clockText", &SimProbe::clockText);
         t.Field("updates", &SimProbe::updates);
         t.Field("elapsed", &SimProbe::elapsed);
+        t.Field("realtime", &SimProbe::realtime);
         t.Field("awakeNumber", &SimProbe::awakeNumber);
         t.Method("Ping", &SimProbe::Ping);
         t.Method("Add", &SimProbe::Add);
@@ -240,6 +245,10 @@ protected:
         log::CloseFile();
         r.out = out.str();
         r.log = ReadAll(logFile);
+        // Whatever happened, the run leaves nothing of its session installed.
+        EXPECT_EQ(Prefs::Current(), nullptr) << "the store stays installed after the run";
+        EXPECT_EQ(SceneManager::GetContent(), nullptr) << "the content stays installed";
+        EXPECT_EQ(Trace(), nullptr);
         return r;
     }
 
@@ -486,7 +495,8 @@ TEST_F(SimTest, RelaunchResetsStaticsKeepsTheStoreAndLoadsTheSceneAgain) {
             "at 1 print field SimProbe awakeNumber\n"
             "at 1 print store _money\n"
             "at 2 print field SimProbe updates\n"
-            "at 2 print field SimProbe elapsed\n");
+            "at 2 print field SimProbe elapsed\n"
+            "at 2 print field SimProbe realtime\n");
     ASSERT_EQ(r.status, 0) << r.log;
     EXPECT_EQ(Lines(r.out), (std::vector<std::string>{
                                 "t=0.000 field SimProbe awakeNumber = 1",
@@ -497,6 +507,7 @@ TEST_F(SimTest, RelaunchResetsStaticsKeepsTheStoreAndLoadsTheSceneAgain) {
                                 "t=1.000 store _money = 1500.4",
                                 "t=2.000 field SimProbe updates = 60",
                                 "t=2.000 field SimProbe elapsed = 1",
+                                "t=2.000 field SimProbe realtime = 1",
                             }));
     // Each launch quits once, before its objects go; the second launch wakes after that.
     EXPECT_EQ(g_events, (std::vector<std::string>{"Awake#1", "Quit#1", "Destroy#1", "Awake#2",
