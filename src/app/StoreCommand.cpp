@@ -1,7 +1,6 @@
 #include "app/StoreCommand.h"
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "host/Log.h"
@@ -28,8 +27,8 @@ int StoreCommand::Run(const std::filesystem::path& storeFile) const {
         Store store = Store::Open(storeFile);
         if (dump_->parsed()) {
             for (const StoreEntry& e : store.Entries()) {
-                std::cout << e.key << ' ' << StoreTypeName(StoreTypeOf(e.value)) << ' ' << FormatStoreValue(e.value)
-                          << '\n';
+                std::cout << e.key << ' ' << StoreTypeName(StoreTypeOf(e.value)) << ' '
+                          << FormatStoreValue(e.value) << '\n';
             }
         } else if (get_->parsed()) {
             std::cout << FormatStoreValue(store.Get(key_)) << '\n';

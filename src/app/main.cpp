@@ -2,7 +2,7 @@
 // store (the saved game).
 
 #include <CLI/CLI.hpp>
-
+#include <cmath>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,6 +12,7 @@
 #include "host/GameSession.h"
 #include "host/Log.h"
 #include "host/Sim.h"
+#include "host/TextFormat.h"
 
 namespace {
 
@@ -35,6 +36,20 @@ int PrepareDataDir(const CommonOptions& common, std::filesystem::path& dir) {
     }
     kw::log::OpenFile(dir / "keepwatch.log");
     return 0;
+}
+
+// A finite number of seconds, 0 or more. (CLI11's NonNegativeNumber lets nan through, which
+// then reads as "no --until", and names DBL_MAX in full in its message.)
+CLI::Validator SecondsValidator() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            float seconds = 0;
+            if (!kw::ParseFloat(text, seconds) || !std::isfinite(seconds) || seconds < 0) {
+                return "expected a number of seconds, 0 or more, got " + text;
+            }
+            return {};
+        },
+        "SECONDS");
 }
 
 }  // namespace
@@ -67,7 +82,7 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     sim->add_option("--scene", simOptions.scene, "Scene to start in: build index or name");
     sim->add_option("--until", until, "Stop at this many seconds of unscaled time")
-        ->check(CLI::NonNegativeNumber);
+        ->check(SecondsValidator());
     sim->add_option("--trace", trace, "Write the run's events as JSON lines to this file");
     sim->add_flag("--stats", simOptions.stats, "Print frame statistics at the end");
     sim->add_option("--clock", simOptions.clock,
@@ -88,6 +103,12 @@ int main(int argc, char** argv) {
     kw::log::ParseLevel(common.logLevel, level);
     kw::log::SetLevel(level);
 
+    // A usage error is reported before the data dir is touched (and whatever state it is in).
+    if (sim->parsed() && script.empty() && until < 0) {
+        std::cerr << "sim: give --script, --until or both (keepwatch sim --help)\n";
+        return 2;
+    }
+
     std::filesystem::path dataDir;
     if (int status = PrepareDataDir(common, dataDir)) return status;
 
@@ -100,10 +121,6 @@ int main(int argc, char** argv) {
         if (!script.empty()) simOptions.script = script;
         if (until >= 0) simOptions.until = until;
         if (!trace.empty()) simOptions.trace = trace;
-        if (!simOptions.script && !simOptions.until) {
-            std::cerr << "sim: give --script, --until or both (keepwatch sim --help)\n";
-            return 2;
-        }
         return kw::RunSim(simOptions, std::cout);
     }
 

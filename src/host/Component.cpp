@@ -10,7 +10,9 @@ Component::~Component() {
     if (World* w = World::TryCurrent()) w->scheduler().StopOwner(this, true);
 }
 
-Transform& Component::transform() const { return owner_->transform; }
+Transform& Component::transform() const {
+    return owner_->transform;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -24,7 +26,9 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (!owner_->activeInHierarchy()) {
@@ -34,9 +38,13 @@ RoutineId Component::StartRoutine(Routine routine) {
     return World::Current().scheduler().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { World::Current().scheduler().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    World::Current().scheduler().Stop(id);
+}
 
-void Component::StopAllRoutines() { World::Current().scheduler().StopOwner(this, false); }
+void Component::StopAllRoutines() {
+    World::Current().scheduler().StopOwner(this, false);
+}
 
 RoutineId Component::Invoke(std::function<void()> call, float delay, float repeat) {
     return World::Current().scheduler().Invoke(this, std::move(call), delay, repeat);
@@ -53,8 +61,12 @@ bool Component::Invoke(std::string_view method, float delay, float repeat) {
     return true;
 }
 
-void Component::CancelInvoke() { World::Current().scheduler().CancelInvokes(this); }
+void Component::CancelInvoke() {
+    World::Current().scheduler().CancelInvokes(this);
+}
 
-const TypeInfo& Component::Type() const { return RequireType(std::type_index(typeid(*this))); }
+const TypeInfo& Component::Type() const {
+    return RequireType(std::type_index(typeid(*this)));
+}
 
 }  // namespace kw

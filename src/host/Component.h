@@ -111,7 +111,9 @@ inline void Destroy(GameObject& object, float delay = 0);
 
 namespace kw {
 
-inline void Destroy(GameObject& object, float delay) { Destroy(&object, delay); }
+inline void Destroy(GameObject& object, float delay) {
+    Destroy(&object, delay);
+}
 
 template <class T>
 T* Component::GetComponent() const {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "host/Component.h"
@@ -31,9 +30,8 @@ float ReadNumber(const json& j) {
 
 int32_t ReadInt(const json& j) {
     if (j.is_number_integer() || j.is_number_unsigned()) {
-        int64_t v = j.is_number_unsigned() && j.get<uint64_t>() > INT64_MAX
-                        ? INT64_MAX
-                        : j.get<int64_t>();
+        int64_t v =
+            j.is_number_unsigned() && j.get<uint64_t>() > INT64_MAX ? INT64_MAX : j.get<int64_t>();
         if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
             throw FieldError("integer out of range: " + j.dump());
         }
@@ -173,7 +171,8 @@ std::string Trim(std::string_view s) {
 
 std::vector<float> ParseParts(std::string_view text, size_t minParts, size_t maxParts) {
     std::string t = Trim(text);
-    if (t.size() >= 2 && ((t.front() == '(' && t.back() == ')') || (t.front() == '[' && t.back() == ']'))) {
+    if (t.size() >= 2 &&
+        ((t.front() == '(' && t.back() == ')') || (t.front() == '[' && t.back() == ']'))) {
         t = t.substr(1, t.size() - 2);
     }
     std::vector<float> parts;
@@ -208,40 +207,66 @@ std::string FormatParts(std::initializer_list<float> parts) {
 
 std::string TypeName(const FieldType& type) {
     switch (type.kind) {
-        case FieldKind::Array: return "array<" + TypeName(*type.element) + ">";
+        case FieldKind::Array:
+            return "array<" + TypeName(*type.element) + ">";
         case FieldKind::ObjectRef:
-        case FieldKind::ComponentRef: return "Ref<" + RefTypeName(type) + ">";
-        default: return type.name;
+        case FieldKind::ComponentRef:
+            return "Ref<" + RefTypeName(type) + ">";
+        default:
+            return type.name;
     }
 }
 
 void CopyValue(const FieldType& type, void* dst, const void* src,
                const std::function<Object*(Object*)>& remap) {
     switch (type.kind) {
-        case FieldKind::Int: As<int32_t>(dst) = As<int32_t>(src); break;
-        case FieldKind::Float: As<float>(dst) = As<float>(src); break;
-        case FieldKind::Bool: As<bool>(dst) = As<bool>(src); break;
-        case FieldKind::String: As<std::string>(dst) = As<std::string>(src); break;
-        case FieldKind::Vec3: As<Vec3>(dst) = As<Vec3>(src); break;
-        case FieldKind::Quat: As<Quat>(dst) = As<Quat>(src); break;
-        case FieldKind::Color: As<Color>(dst) = As<Color>(src); break;
-        case FieldKind::Enum: type.setEnum(dst, type.getEnum(src)); break;
+        case FieldKind::Int:
+            As<int32_t>(dst) = As<int32_t>(src);
+            break;
+        case FieldKind::Float:
+            As<float>(dst) = As<float>(src);
+            break;
+        case FieldKind::Bool:
+            As<bool>(dst) = As<bool>(src);
+            break;
+        case FieldKind::String:
+            As<std::string>(dst) = As<std::string>(src);
+            break;
+        case FieldKind::Vec3:
+            As<Vec3>(dst) = As<Vec3>(src);
+            break;
+        case FieldKind::Quat:
+            As<Quat>(dst) = As<Quat>(src);
+            break;
+        case FieldKind::Color:
+            As<Color>(dst) = As<Color>(src);
+            break;
+        case FieldKind::Enum:
+            type.setEnum(dst, type.getEnum(src));
+            break;
         case FieldKind::Array: {
             size_t n = type.size(src);
             type.resize(dst, n);
             void* s = const_cast<void*>(src);
-            for (size_t i = 0; i < n; ++i) CopyValue(*type.element, type.at(dst, i), type.at(s, i), remap);
+            for (size_t i = 0; i < n; ++i)
+                CopyValue(*type.element, type.at(dst, i), type.at(s, i), remap);
             break;
         }
         case FieldKind::ObjectRef:
-        case FieldKind::ComponentRef: type.setRef(dst, remap(type.getRef(src))); break;
+        case FieldKind::ComponentRef:
+            type.setRef(dst, remap(type.getRef(src)));
+            break;
     }
 }
 
 void ReadJson(const FieldType& type, void* value, const json& j, const RefResolver& refs) {
     switch (type.kind) {
-        case FieldKind::Int: As<int32_t>(value) = ReadInt(j); break;
-        case FieldKind::Float: As<float>(value) = ReadNumber(j); break;
+        case FieldKind::Int:
+            As<int32_t>(value) = ReadInt(j);
+            break;
+        case FieldKind::Float:
+            As<float>(value) = ReadNumber(j);
+            break;
         case FieldKind::Bool:
             if (!j.is_boolean()) throw FieldError("expected true or false, got " + j.dump());
             As<bool>(value) = j.get<bool>();
@@ -260,8 +285,12 @@ void ReadJson(const FieldType& type, void* value, const json& j, const RefResolv
             As<Quat>(value) = Quat::Euler(p[0], p[1], p[2]);
             break;
         }
-        case FieldKind::Color: As<Color>(value) = ReadColor(j); break;
-        case FieldKind::Enum: type.setEnum(value, ReadEnum(type, j)); break;
+        case FieldKind::Color:
+            As<Color>(value) = ReadColor(j);
+            break;
+        case FieldKind::Enum:
+            type.setEnum(value, ReadEnum(type, j));
+            break;
         case FieldKind::Array: {
             if (!j.is_array()) throw FieldError("expected an array, got " + j.dump());
             type.resize(value, j.size());
@@ -275,16 +304,22 @@ void ReadJson(const FieldType& type, void* value, const json& j, const RefResolv
             break;
         }
         case FieldKind::ObjectRef:
-        case FieldKind::ComponentRef: ReadRef(type, value, j, refs); break;
+        case FieldKind::ComponentRef:
+            ReadRef(type, value, j, refs);
+            break;
     }
 }
 
 json WriteJson(const FieldType& type, const void* value) {
     switch (type.kind) {
-        case FieldKind::Int: return As<int32_t>(value);
-        case FieldKind::Float: return As<float>(value);
-        case FieldKind::Bool: return As<bool>(value);
-        case FieldKind::String: return As<std::string>(value);
+        case FieldKind::Int:
+            return As<int32_t>(value);
+        case FieldKind::Float:
+            return As<float>(value);
+        case FieldKind::Bool:
+            return As<bool>(value);
+        case FieldKind::String:
+            return As<std::string>(value);
         case FieldKind::Vec3: {
             const Vec3& v = As<Vec3>(value);
             return json::array({v.x, v.y, v.z});
@@ -305,21 +340,27 @@ json WriteJson(const FieldType& type, const void* value) {
         case FieldKind::Array: {
             json out = json::array();
             void* p = const_cast<void*>(value);
-            for (size_t i = 0; i < type.size(value); ++i) out.push_back(WriteJson(*type.element, type.at(p, i)));
+            for (size_t i = 0; i < type.size(value); ++i)
+                out.push_back(WriteJson(*type.element, type.at(p, i)));
             return out;
         }
         case FieldKind::ObjectRef:
-        case FieldKind::ComponentRef: return RefJson(type.getRef(value));
+        case FieldKind::ComponentRef:
+            return RefJson(type.getRef(value));
     }
     return nullptr;
 }
 
 std::string FormatValue(const FieldType& type, const void* value) {
     switch (type.kind) {
-        case FieldKind::Int: return std::to_string(As<int32_t>(value));
-        case FieldKind::Float: return FormatFloat(As<float>(value));
-        case FieldKind::Bool: return As<bool>(value) ? "true" : "false";
-        case FieldKind::String: return QuoteJson(As<std::string>(value));
+        case FieldKind::Int:
+            return std::to_string(As<int32_t>(value));
+        case FieldKind::Float:
+            return FormatFloat(As<float>(value));
+        case FieldKind::Bool:
+            return As<bool>(value) ? "true" : "false";
+        case FieldKind::String:
+            return QuoteJson(As<std::string>(value));
         case FieldKind::Vec3: {
             const Vec3& v = As<Vec3>(value);
             return FormatParts({v.x, v.y, v.z});
@@ -358,27 +399,33 @@ std::string FormatValue(const FieldType& type, const void* value) {
     return {};
 }
 
-void ParseValue(const FieldType& type, void* value, std::string_view text, const RefResolver& refs) {
+void ParseValue(const FieldType& type, void* value, std::string_view text,
+                const RefResolver& refs) {
     switch (type.kind) {
         case FieldKind::Int: {
             int32_t v;
-            if (!ParseInt(text, v)) throw FieldError("expected an integer, got \"" + std::string(text) + "\"");
+            if (!ParseInt(text, v))
+                throw FieldError("expected an integer, got \"" + std::string(text) + "\"");
             As<int32_t>(value) = v;
             break;
         }
         case FieldKind::Float: {
             float v;
-            if (!ParseFloat(text, v)) throw FieldError("expected a number, got \"" + std::string(text) + "\"");
+            if (!ParseFloat(text, v))
+                throw FieldError("expected a number, got \"" + std::string(text) + "\"");
             As<float>(value) = v;
             break;
         }
         case FieldKind::Bool: {
             bool v;
-            if (!ParseBool(text, v)) throw FieldError("expected true or false, got \"" + std::string(text) + "\"");
+            if (!ParseBool(text, v))
+                throw FieldError("expected true or false, got \"" + std::string(text) + "\"");
             As<bool>(value) = v;
             break;
         }
-        case FieldKind::String: As<std::string>(value) = std::string(text); break;
+        case FieldKind::String:
+            As<std::string>(value) = std::string(text);
+            break;
         case FieldKind::Vec3: {
             std::vector<float> p = ParseParts(text, 3, 3);
             As<Vec3>(value) = {p[0], p[1], p[2]};
@@ -406,7 +453,8 @@ void ParseValue(const FieldType& type, void* value, std::string_view text, const
         }
         case FieldKind::Array: {
             json j = json::parse(text, nullptr, false);
-            if (j.is_discarded()) throw FieldError("expected a JSON array, got \"" + std::string(text) + "\"");
+            if (j.is_discarded())
+                throw FieldError("expected a JSON array, got \"" + std::string(text) + "\"");
             ReadJson(type, value, j, refs);
             break;
         }

@@ -3,11 +3,10 @@
 // loader, Instantiate, the sim's set/print and the registry checks all go through here.
 
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "host/Reflection.h"
 
@@ -43,8 +42,7 @@ nlohmann::json WriteJson(const FieldType& type, const void* value);
 // strings JSON-quoted, references as the object's path or none.
 std::string FormatValue(const FieldType& type, const void* value);
 // Reads a value from the sim's text (set commands); throws FieldError.
-void ParseValue(const FieldType& type, void* value, std::string_view text,
-                const RefResolver& refs);
+void ParseValue(const FieldType& type, void* value, std::string_view text, const RefResolver& refs);
 
 // The type's name for messages ("int", "Ref<Enemy>", "array<float>").
 std::string TypeName(const FieldType& type);

@@ -15,7 +15,9 @@ GameObject* GameObject::Create(std::string_view name, GameObject* parent) {
     return World::Current().CreateObject(name, parent);
 }
 
-GameObject* GameObject::Find(std::string_view path) { return World::Current().Find(path); }
+GameObject* GameObject::Find(std::string_view path) {
+    return World::Current().Find(path);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

@@ -11,19 +11,28 @@ std::ofstream g_file;
 
 const char* Name(Level level) {
     switch (level) {
-        case Level::Debug: return "debug";
-        case Level::Info: return "info";
-        case Level::Warning: return "warning";
-        case Level::Error: return "error";
-        case Level::Off: break;
+        case Level::Debug:
+            return "debug";
+        case Level::Info:
+            return "info";
+        case Level::Warning:
+            return "warning";
+        case Level::Error:
+            return "error";
+        case Level::Off:
+            break;
     }
     return "off";
 }
 
 }  // namespace
 
-void SetLevel(Level level) { g_level = level; }
-Level GetLevel() { return g_level; }
+void SetLevel(Level level) {
+    g_level = level;
+}
+Level GetLevel() {
+    return g_level;
+}
 
 bool ParseLevel(std::string_view text, Level& out) {
     for (Level l : {Level::Debug, Level::Info, Level::Warning, Level::Error, Level::Off}) {

@@ -48,7 +48,9 @@ Object::~Object() {
     --t.live;
 }
 
-uint32_t Object::Generation() const { return Table().slots[slot_].generation; }
+uint32_t Object::Generation() const {
+    return Table().slots[slot_].generation;
+}
 
 Object* Object::Lookup(uint32_t slot, uint32_t generation) {
     const SlotTable& t = Table();
@@ -57,6 +59,8 @@ Object* Object::Lookup(uint32_t slot, uint32_t generation) {
     return s.generation == generation ? s.object : nullptr;
 }
 
-uint32_t Object::LiveCount() { return Table().live; }
+uint32_t Object::LiveCount() {
+    return Table().live;
+}
 
 }  // namespace kw

@@ -86,14 +86,15 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 const TypeInfo& RequireType(std::type_index cpp) {
     const TypeInfo* info = TypeRegistry::Find(cpp);
     if (!info) {
-        std::fprintf(stderr, "component type %s was never registered (KW_COMPONENT)\n",
-                     cpp.name());
+        std::fprintf(stderr, "component type %s was never registered (KW_COMPONENT)\n", cpp.name());
         std::abort();
     }
     return *info;
 }
 
-void StaticRegistry::Add(StaticInfo info) { AllStatics().push_back(std::move(info)); }
+void StaticRegistry::Add(StaticInfo info) {
+    AllStatics().push_back(std::move(info));
+}
 
 const StaticInfo* StaticRegistry::Find(std::string_view className, std::string_view name) {
     for (const StaticInfo& s : AllStatics()) {
@@ -118,6 +119,8 @@ void StaticRegistry::AddResetHook(std::function<void()> hook) {
     ResetHooks().push_back(std::move(hook));
 }
 
-const std::vector<StaticInfo>& StaticRegistry::All() { return AllStatics(); }
+const std::vector<StaticInfo>& StaticRegistry::All() {
+    return AllStatics();
+}
 
 }  // namespace kw

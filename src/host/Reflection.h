@@ -30,7 +30,19 @@ namespace kw {
 class Component;
 class GameObject;
 
-enum class FieldKind { Int, Float, Bool, String, Vec3, Quat, Color, Enum, Array, ObjectRef, ComponentRef };
+enum class FieldKind {
+    Int,
+    Float,
+    Bool,
+    String,
+    Vec3,
+    Quat,
+    Color,
+    Enum,
+    Array,
+    ObjectRef,
+    ComponentRef
+};
 
 // How one C++ field type is read, written, copied and printed, without templates.
 struct FieldType {
@@ -176,7 +188,7 @@ bool RegisterComponent(const char* name) {
     info.create = [] { return std::unique_ptr<Component>(new T()); };
     info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     TypeBuilder builder(info);
-    if constexpr (requires(TypeBuilder& b) { T::Reflect(b); }) T::Reflect(builder);
+    if constexpr (requires(TypeBuilder & b) { T::Reflect(b); }) T::Reflect(builder);
     return true;
 }
 
@@ -202,8 +214,8 @@ public:
 
 template <class F>
 bool RegisterStatic(const char* className, const char* name, F* value) {
-    StaticRegistry::Add({className, name, &FieldTypeOf<F>(), value,
-                         [value, first = *value] { *value = first; }});
+    StaticRegistry::Add(
+        {className, name, &FieldTypeOf<F>(), value, [value, first = *value] { *value = first; }});
     return true;
 }
 
@@ -213,13 +225,12 @@ bool RegisterStatic(const char* className, const char* name, F* value) {
 #define KW_COMPONENT(T) \
     static const bool KW_CONCAT(kw_component_, __LINE__) = ::kw::RegisterComponent<T>(#T);
 // Registers a static field for the sim and for relaunch (after the field's definition).
-#define KW_STATIC(T, field)                                           \
-    static const bool KW_CONCAT(kw_static_, __LINE__) =               \
-        ::kw::RegisterStatic(#T, #field, &T::field);
+#define KW_STATIC(T, field) \
+    static const bool KW_CONCAT(kw_static_, __LINE__) = ::kw::RegisterStatic(#T, #field, &T::field);
 // Names the values of an enum for scene files and printing.
-#define KW_ENUM_NAMES(E, ...)                                          \
-    template <>                                                        \
-    struct kw::EnumNames<E> {                                          \
+#define KW_ENUM_NAMES(E, ...)                                           \
+    template <>                                                         \
+    struct kw::EnumNames<E> {                                           \
         static std::vector<std::string> Get() { return {__VA_ARGS__}; } \
     };
 

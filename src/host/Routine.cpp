@@ -10,8 +10,7 @@ coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     p.done = true;
     if (p.continuation) {
         // Back to the awaiting routine, which is now the innermost one again.
-        auto parent = coro::coroutine_handle<promise_type>::from_address(
-            p.continuation.address());
+        auto parent = coro::coroutine_handle<promise_type>::from_address(p.continuation.address());
         p.root->leaf = &parent.promise();
         return p.continuation;
     }
@@ -33,9 +32,15 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept {
     // Between frames, the frame it suspended in is the one that just ended.
     w.afterFrame = static_cast<int64_t>(Time::FrameCount()) - (Time::InFrame() ? 0 : 1);
     switch (kind) {
-        case WaitCondition::Kind::GameTime: w.until = Time::TimeSinceStart() + seconds; break;
-        case WaitCondition::Kind::RealTime: w.until = Time::UnscaledTime() + seconds; break;
-        case WaitCondition::Kind::NextFrame: w.until = 0; break;
+        case WaitCondition::Kind::GameTime:
+            w.until = Time::TimeSinceStart() + seconds;
+            break;
+        case WaitCondition::Kind::RealTime:
+            w.until = Time::UnscaledTime() + seconds;
+            break;
+        case WaitCondition::Kind::NextFrame:
+            w.until = 0;
+            break;
     }
 }
 

@@ -28,10 +28,10 @@ struct WaitCondition {
 class Routine {
 public:
     struct promise_type {
-        promise_type* root = this;     // the outermost routine of a chain of co_awaits
-        promise_type* leaf = this;     // on the root: the innermost routine now running
+        promise_type* root = this;              // the outermost routine of a chain of co_awaits
+        promise_type* leaf = this;              // on the root: the innermost routine now running
         coro::coroutine_handle<> continuation;  // the routine that awaits this one
-        WaitCondition wait;            // on the root: what the leaf waits for
+        WaitCondition wait;                     // on the root: what the leaf waits for
         std::exception_ptr error;
         bool done = false;
 
@@ -41,8 +41,7 @@ public:
         coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            coro::coroutine_handle<> await_suspend(
-                coro::coroutine_handle<promise_type> h) noexcept;
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -95,10 +94,16 @@ struct WaitAwaiter {
 };
 
 // Resumes after `seconds` of game time (scaled; frozen while the time scale is 0).
-inline WaitAwaiter Wait(float seconds) { return {WaitCondition::Kind::GameTime, seconds}; }
+inline WaitAwaiter Wait(float seconds) {
+    return {WaitCondition::Kind::GameTime, seconds};
+}
 // Resumes after `seconds` of unscaled time.
-inline WaitAwaiter WaitRealtime(float seconds) { return {WaitCondition::Kind::RealTime, seconds}; }
+inline WaitAwaiter WaitRealtime(float seconds) {
+    return {WaitCondition::Kind::RealTime, seconds};
+}
 // Resumes in the next frame.
-inline WaitAwaiter NextFrame() { return {WaitCondition::Kind::NextFrame, 0}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitCondition::Kind::NextFrame, 0};
+}
 
 }  // namespace kw

@@ -28,7 +28,9 @@ void LogFailure(const Component* owner, const char* what, std::exception_ptr err
 
 }  // namespace
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 RoutineId Scheduler::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
@@ -83,8 +85,8 @@ bool Scheduler::IsRunning(RoutineId id) const {
 }
 
 size_t Scheduler::Count() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                             [](const Entry& e) { return !e.stopped; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
 bool Scheduler::Ready(const Entry& e, double gameTime, double realTime, uint64_t frame) const {
@@ -93,9 +95,12 @@ bool Scheduler::Ready(const Entry& e, double gameTime, double realTime, uint64_t
     const WaitCondition& w = e.routine.promise().wait;
     if (static_cast<int64_t>(frame) <= w.afterFrame) return false;
     switch (w.kind) {
-        case WaitCondition::Kind::NextFrame: return true;
-        case WaitCondition::Kind::GameTime: return gameTime + kEpsilon >= w.until;
-        case WaitCondition::Kind::RealTime: return realTime + kEpsilon >= w.until;
+        case WaitCondition::Kind::NextFrame:
+            return true;
+        case WaitCondition::Kind::GameTime:
+            return gameTime + kEpsilon >= w.until;
+        case WaitCondition::Kind::RealTime:
+            return realTime + kEpsilon >= w.until;
     }
     return false;
 }

@@ -53,9 +53,9 @@ private:
     struct Entry {
         RoutineId id;
         Component* owner;
-        Routine::Handle routine;      // null for a delayed call
-        std::function<void()> call;   // the delayed call
-        double due = 0;               // game time of the next call
+        Routine::Handle routine;     // null for a delayed call
+        std::function<void()> call;  // the delayed call
+        double due = 0;              // game time of the next call
         float repeat = 0;
         bool stopped = false;
     };

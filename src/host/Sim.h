@@ -14,12 +14,12 @@ struct SimOptions {
     std::optional<std::filesystem::path> script;  // none: run to `until` with no commands
     std::string scene;                            // name or build index; empty: index 0
     uint64_t seed = 0;
-    std::optional<double> until;                  // stop at this unscaled time
-    std::optional<std::filesystem::path> trace;   // JSON lines of the run's events
-    bool stats = false;                           // print the step_ms line at the end
-    std::filesystem::path dataDir;                // prepared and writable
+    std::optional<double> until;                 // stop at this unscaled time
+    std::optional<std::filesystem::path> trace;  // JSON lines of the run's events
+    bool stats = false;                          // print the step_ms line at the end
+    std::filesystem::path dataDir;               // prepared and writable
     std::filesystem::path contentDir;
-    std::string clock;                            // start of the local clock, MM/dd/yyyy HH:mm:ss
+    std::string clock;  // start of the local clock, MM/dd/yyyy HH:mm:ss
 };
 
 // The local clock's start when none is given, so that runs repeat exactly.

@@ -21,17 +21,39 @@ Clocks g_clocks;
 
 }  // namespace
 
-float Time::DeltaTime() { return g_clocks.inFixed ? kFixedStep : g_clocks.delta; }
-float Time::UnscaledDeltaTime() { return g_clocks.unscaledDelta; }
-double Time::TimeSinceStart() { return g_clocks.time; }
-double Time::UnscaledTime() { return g_clocks.unscaledTime; }
-double Time::RealtimeSinceStartup() { return g_clocks.realTime; }
-float Time::FixedDeltaTime() { return kFixedStep; }
-float Time::TimeScale() { return g_clocks.scale; }
-void Time::SetTimeScale(float scale) { g_clocks.scale = scale > 0 ? scale : 0; }
-uint64_t Time::FrameCount() { return g_clocks.frame; }
-bool Time::InFixedStep() { return g_clocks.inFixed; }
-bool Time::InFrame() { return g_clocks.inFrame; }
+float Time::DeltaTime() {
+    return g_clocks.inFixed ? kFixedStep : g_clocks.delta;
+}
+float Time::UnscaledDeltaTime() {
+    return g_clocks.unscaledDelta;
+}
+double Time::TimeSinceStart() {
+    return g_clocks.time;
+}
+double Time::UnscaledTime() {
+    return g_clocks.unscaledTime;
+}
+double Time::RealtimeSinceStartup() {
+    return g_clocks.realTime;
+}
+float Time::FixedDeltaTime() {
+    return kFixedStep;
+}
+float Time::TimeScale() {
+    return g_clocks.scale;
+}
+void Time::SetTimeScale(float scale) {
+    g_clocks.scale = scale > 0 ? scale : 0;
+}
+uint64_t Time::FrameCount() {
+    return g_clocks.frame;
+}
+bool Time::InFixedStep() {
+    return g_clocks.inFixed;
+}
+bool Time::InFrame() {
+    return g_clocks.inFrame;
+}
 
 void Time::Driver::BeginFrame(double unscaledDelta, double realTime) {
     g_clocks.unscaledDelta = static_cast<float>(unscaledDelta);
@@ -42,11 +64,15 @@ void Time::Driver::BeginFrame(double unscaledDelta, double realTime) {
     g_clocks.inFrame = true;
 }
 
-void Time::Driver::SetFixedStep(bool inFixed) { g_clocks.inFixed = inFixed; }
+void Time::Driver::SetFixedStep(bool inFixed) {
+    g_clocks.inFixed = inFixed;
+}
 void Time::Driver::EndFrame() {
     ++g_clocks.frame;
     g_clocks.inFrame = false;
 }
-void Time::Driver::Reset() { g_clocks = Clocks{}; }
+void Time::Driver::Reset() {
+    g_clocks = Clocks{};
+}
 
 }  // namespace kw

@@ -533,7 +533,9 @@ GameObject* World::Find(std::string_view path) const {
 // ---- systems and events ----
 
 // A snapshot, so that a system may be added or removed while the systems run.
-std::vector<WorldSystem*> World::Systems() const { return systems_; }
+std::vector<WorldSystem*> World::Systems() const {
+    return systems_;
+}
 
 void World::AddSystem(WorldSystem* system) {
     systems_.push_back(system);

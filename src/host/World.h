@@ -67,8 +67,7 @@ public:
     GameObject* Instantiate(const GameObject& source, Vec3 position, Quat rotation,
                             GameObject* parent = nullptr);
     GameObject* Instantiate(const GameObject& source) {
-        return Instantiate(source, source.transform.localPosition,
-                           source.transform.localRotation);
+        return Instantiate(source, source.transform.localPosition, source.transform.localRotation);
     }
 
     void Destroy(Object* object, float delay = 0);

@@ -92,9 +92,9 @@ TEST_F(WorldTest, HooksRunInCreationOrderAndStartPrecedesFirstUpdate) {
                                         "r.OnEnable"}));
     // Frame 1: c starts before its first Update, after the fixed step of that frame.
     std::vector<std::string> frame1(g_log.begin() + 6, g_log.end());
-    EXPECT_EQ(frame1, (std::vector<std::string>{"c.Start", "a.FixedUpdate", "b.FixedUpdate",
-                                                "c.FixedUpdate", "a.Update", "b.Update",
-                                                "c.Update"}));
+    EXPECT_EQ(frame1,
+              (std::vector<std::string>{"c.Start", "a.FixedUpdate", "b.FixedUpdate",
+                                        "c.FixedUpdate", "a.Update", "b.Update", "c.Update"}));
 }
 
 TEST_F(WorldTest, FiftyHertzFixedStepsInSixtyHertzFrames) {
@@ -104,8 +104,8 @@ TEST_F(WorldTest, FiftyHertzFixedStepsInSixtyHertzFrames) {
         int frames;
         int fixedSteps;
     };
-    for (Case c : {Case{1, 6, 5}, Case{1, 60, 50}, Case{2, 6, 10}, Case{0, 60, 0},
-                   Case{0.5f, 12, 5}}) {
+    for (Case c :
+         {Case{1, 6, 5}, Case{1, 60, 50}, Case{2, 6, 10}, Case{0, 60, 0}, Case{0.5f, 12, 5}}) {
         Time::SetTimeScale(c.scale);
         g_log.clear();
         Frames(c.frames);
