@@ -9,8 +9,9 @@
 
 namespace kw {
 
-// Shortest "%.Pg" text (P = 1..9) that reads back to the same float: 1500.4f -> "1500.4",
-// 3.0f -> "3", 20.0f -> "2e+01", 1e-7f -> "1e-07"; "inf", "-inf", "nan" for the rest.
+// The shortest text that reads back to the same float: the fewest significant digits, in
+// plain or exponent notation, whichever is shorter: 1500.4f -> "1500.4", 3.0f -> "3",
+// 20.0f -> "20", 100000.f -> "1e+05", 1e-7f -> "1e-07"; "inf", "-inf", "nan" for the rest.
 std::string FormatFloat(float value);
 // The same for a double (P = 1..17).
 std::string FormatDouble(double value);

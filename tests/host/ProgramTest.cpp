@@ -144,18 +144,26 @@ TEST_F(ProgramTest, StoreCommandRoundTripsAndTheSimSeesIt) {
 
 TEST_F(ProgramTest, BadOptionsAndScriptsExitWithStatus2) {
     const fs::path bad = Write("bad.kws", "at 0 print store _money\nat 1 jump\n");
+    const std::string data = data_.string();
+    // A usage error wins over a data dir that could not be used.
+    const std::string unusable = (Write("plain-file", "") / "data").string();
     const struct {
         std::vector<std::string> args;
         const char* message;  // in stderr
     } cases[] = {
-        {{"sim", "--until", "1", "--bogus"}, "--bogus"},
-        {{"sim"}, "give --script, --until or both"},
-        {{"sim", "--script", (dir_ / "missing.kws").string()}, "missing.kws"},
-        {{"sim", "--script", bad.string()}, "bad.kws:2: unknown command 'jump'"},
+        {{"--data-dir", data, "sim", "--until", "1", "--bogus"}, "--bogus"},
+        {{"--data-dir", unusable, "sim"}, "give --script, --until or both"},
+        {{"--data-dir", data, "sim", "--until", "-1"},
+         "--until: expected a number of seconds, 0 or more, got -1"},
+        {{"--data-dir", data, "sim", "--until", "nan"},
+         "--until: expected a number of seconds, 0 or more, got nan"},
+        {{"--data-dir", data, "sim", "--script", (dir_ / "missing.kws").string()}, "missing.kws"},
+        {{"--data-dir", data, "sim", "--script", bad.string()},
+         "bad.kws:2: unknown command 'jump'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        ProgramResult r = OnData(c.args);
+        ProgramResult r = Keepwatch(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");  // a bad script stops before its first line runs

@@ -110,8 +110,9 @@ Routine Forever(int& ticks) {
 TEST_F(RoutineTest, RoutinesEndWithTheirOwner) {
     int ticks = 0;
     bool never = false;
+    std::vector<int> trace;
     host->StartRoutine(Forever(ticks));
-    host->StartRoutine(Parent(*new std::vector<int>, never));  // leaks nothing but the vector
+    host->StartRoutine(Parent(trace, never));
     EXPECT_EQ(Guard::alive, 2);
     FramesUntil(never, 3);
     Destroy(&host->gameObject());

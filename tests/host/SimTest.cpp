@@ -454,6 +454,27 @@ TEST_F(SimTest, AppQuitEndsTheRunAfterOneQuitHook) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"Awake#1", "Quit#1", "Destroy#1"}));
 }
 
+// Pointer, keys, adverts and screenshots have nothing to act on in this scene; the run
+// goes on, and the adverts and the screenshot each leave one log line.
+TEST_F(SimTest, InputAdvertsAndScreenshotsDoNotStopTheRun) {
+    SimResult r =
+        Run("at 0 tap 540 960\n"
+            "at 0 press 0 0\n"
+            "at 0.1 drag 1080 1920\n"
+            "at 0.2 release 1080 1920\n"
+            "at 0.2 key Escape\n"
+            "at 0.3 ads fill on\n"
+            "at 0.3 ads reward\n"
+            "at 0.4 screenshot shot.png\n"
+            "at 0.5 print field SimProbe count\n");
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.out, "t=0.500 field SimProbe count = 3\n");
+    EXPECT_NE(r.log.find("line 6: no ad network in this build"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("line 7: no ad network in this build"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("line 8: screenshot shot.png skipped"), std::string::npos) << r.log;
+    EXPECT_FALSE(fs::exists("shot.png"));
+}
+
 TEST_F(SimTest, ClockMovesTheLocalClock) {
     const char* script =
         "at 0 call SimProbe ReadClock\n"
