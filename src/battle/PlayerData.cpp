@@ -1,0 +1,33 @@
+#include "battle/PlayerData.h"
+
+#include "host/Prefs.h"
+
+namespace kw {
+
+void PlayerData::Awake() {
+    recordLevel = Prefs::GetInt("recordLevel");
+    // A continue after death hands its level over through the store, once.
+    if (Prefs::HasKey("tempLevel")) {
+        level = Prefs::GetInt("tempLevel");
+        Prefs::DeleteKey("tempLevel");
+    }
+}
+
+void PlayerData::SetLevel() {
+    ++level;
+    LevelChange.Invoke(level);
+    if (recordLevel < level) {
+        recordLevel = level;
+        Prefs::SetInt("recordLevel", recordLevel);
+    }
+}
+
+void PlayerData::Reflect(TypeBuilder& t) {
+    t.Field("level", &PlayerData::level);
+    t.Field("recordLevel", &PlayerData::recordLevel);
+    t.Method("SetLevel", &PlayerData::SetLevel);
+}
+
+KW_COMPONENT(PlayerData)
+
+}  // namespace kw

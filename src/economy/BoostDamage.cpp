@@ -1,0 +1,17 @@
+#include "economy/BoostDamage.h"
+
+#include "host/Label.h"
+
+namespace kw {
+
+int BoostDamage::damage = 1;
+KW_STATIC(BoostDamage, damage)
+
+void BoostDamage::Reflect(TypeBuilder& t) {
+    t.Field("_DamageDisplayText", &BoostDamage::_DamageDisplayText);
+    t.Method("Upgrade", &BoostDamage::Upgrade);
+}
+
+KW_COMPONENT(BoostDamage)
+
+}  // namespace kw

@@ -1,0 +1,46 @@
+#pragma once
+// Money paid per enemy kill (before bonus multipliers), raised by the money-per-kill
+// research; shows the value and the next level's price, and dresses its button by
+// whether the wallet can pay that price.
+
+#include <string>
+#include <vector>
+
+#include "host/Component.h"
+#include "host/Ref.h"
+
+namespace kw {
+
+class Image;
+class Label;
+class Wallet;
+
+class IncomeMoney : public Component {
+public:
+    // Money per kill, shared with the enemies that pay it; loaded at creation.
+    static float MoneyForKill;
+
+    Ref<Label> _moneyForKillDisplayText;
+    std::vector<Ref<Label>> priceDisplayText;
+    Ref<GameObject> adsBlockImage;          // shown while the price is out of reach
+    Ref<GameObject> priceWrapper;           // shown while it is affordable
+    std::vector<std::string> buttonSprite;  // [0] affordable, [1] too expensive
+    Ref<Image> button;
+    int _level = 0;
+
+    // One research step: +0.3 money per kill.
+    void Upgrade();
+    // 250 x (level + 1).
+    int GetCurrentPrice() const { return 250 * (_level + 1); }
+
+    void Awake() override;
+    static void Reflect(TypeBuilder& t);
+
+private:
+    void RefreshFace();
+    void RefreshLabels();
+
+    Ref<Wallet> _wallet;
+};
+
+}  // namespace kw

@@ -1,0 +1,17 @@
+#include "economy/TapDamage.h"
+
+#include "host/Label.h"
+
+namespace kw {
+
+int TapDamage::TapDamageValue = 2;
+KW_STATIC(TapDamage, TapDamageValue)
+
+void TapDamage::Reflect(TypeBuilder& t) {
+    t.Field("TapDamageValueDisplayText", &TapDamage::TapDamageValueDisplayText);
+    t.Method("Upgrade", &TapDamage::Upgrade);
+}
+
+KW_COMPONENT(TapDamage)
+
+}  // namespace kw

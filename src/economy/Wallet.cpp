@@ -1,0 +1,73 @@
+#include "economy/Wallet.h"
+
+#include <cmath>
+#include <limits>
+
+#include "host/Input.h"
+#include "host/Prefs.h"
+#include "host/SoundSource.h"
+#include "host/TraceWriter.h"
+
+namespace kw {
+
+void Wallet::Awake() {
+    _money = Prefs::GetFloat("_money");
+    _gems = Prefs::GetInt("_gems");
+}
+
+void Wallet::Start() {
+    // The first run's grant, once per saved game (again after a delete-all).
+    if (!Prefs::HasKey("firstStart")) {
+        SetMoney(1500);
+        SetGems(10);
+        Prefs::SetInt("firstStart", 1);
+    }
+    _audioSource = GetComponent<SoundSource>();
+}
+
+void Wallet::Update() {
+    if (Input::GetKeyDown("T")) AddMoneyCheat();
+}
+
+void Wallet::SetMoney(float moneys) {
+    _money += moneys;
+    MoneyChange.Invoke(_money);
+    Prefs::SetFloat("_money", _money);
+    if (TraceWriter* t = Trace()) t->Event("money", {{"change", moneys}, {"value", _money}});
+}
+
+void Wallet::SetGems(int gem) {
+    _gems += gem;
+    Prefs::SetInt("_gems", _gems);
+    if (TraceWriter* t = Trace()) t->Event("gems", {{"change", gem}, {"value", _gems}});
+    GemsChange.Invoke(_gems);
+}
+
+int Wallet::GetMoney() const {
+    const float truncated = std::trunc(_money);
+    if (!(truncated < 2147483648.0f)) return std::numeric_limits<int>::max();
+    if (truncated < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(truncated);
+}
+
+void Wallet::CoinSoundPlay() {
+    if (SoundSource* s = _audioSource.Get()) s->Play();
+}
+
+void Wallet::AddMoneyCheat() {
+    SetMoney(100000);
+    SetGems(1000);
+}
+
+void Wallet::Reflect(TypeBuilder& t) {
+    t.Field("_money", &Wallet::_money);
+    t.Field("_gems", &Wallet::_gems);
+    t.Method("SetMoney", &Wallet::SetMoney);
+    t.Method("SetGems", &Wallet::SetGems);
+    t.Method("CoinSoundPlay", &Wallet::CoinSoundPlay);
+    t.Method("AddMoneyCheat", &Wallet::AddMoneyCheat);
+}
+
+KW_COMPONENT(Wallet)
+
+}  // namespace kw
