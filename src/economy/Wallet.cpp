@@ -44,8 +44,9 @@ void Wallet::SetGems(int gem) {
 }
 
 int Wallet::GetMoney() const {
+    if (std::isnan(_money)) return 0;
     const float truncated = std::trunc(_money);
-    if (!(truncated < 2147483648.0f)) return std::numeric_limits<int>::max();
+    if (truncated >= 2147483648.0f) return std::numeric_limits<int>::max();
     if (truncated < -2147483648.0f) return std::numeric_limits<int>::min();
     return static_cast<int>(truncated);
 }

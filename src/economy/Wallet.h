@@ -22,8 +22,8 @@ public:
     void SetMoney(float moneys);
     // Adds `gem` (negative to spend).
     void SetGems(int gem);
-    // Money truncated toward zero (beyond the int range: the largest int); every purchase
-    // compares its price with this.
+    // Money truncated toward zero, saturating at the int range (NaN reads 0); every
+    // purchase compares its price with this.
     int GetMoney() const;
     int GetGems() const { return _gems; }
     // The coin sound, once (a coin pick-up).

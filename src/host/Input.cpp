@@ -28,6 +28,11 @@ InputState& State() {
     return state;
 }
 
+std::function<void()>& RouterInstaller() {
+    static std::function<void()> install;
+    return install;
+}
+
 }  // namespace
 
 bool Input::GetKeyDown(std::string_view key) {
@@ -84,6 +89,10 @@ void Input::SetPointerRouter(std::function<void(const PointerEvent&)> router) {
     State().router = std::move(router);
 }
 
+void Input::SetRouterInstaller(std::function<void()> install) {
+    RouterInstaller() = std::move(install);
+}
+
 void Input::SetProjector(std::function<bool(Vec3, Vec2&)> projector) {
     State().projector = std::move(projector);
 }
@@ -123,6 +132,7 @@ void Input::Driver::BeginFrame() {
         }
     }
     s.queue.swap(later);
+    if (!s.router && !s.events.empty() && RouterInstaller()) RouterInstaller()();
     if (s.router) {
         const std::vector<PointerEvent> events = s.events;  // a handler may queue more
         for (const PointerEvent& e : events) s.router(e);

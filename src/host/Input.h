@@ -45,6 +45,9 @@ public:
 
     // Who gets each pointer event (set by the physical world); none: events only update state.
     static void SetPointerRouter(std::function<void(const PointerEvent&)> router);
+    // Called at an input phase that has pointer events but no router (every new world starts
+    // without one), so the engine's router can install itself; process-wide, kept by Reset.
+    static void SetRouterInstaller(std::function<void()> install);
     // Turns a world point into a canvas point, if a camera is there to say (tap-object).
     static void SetProjector(std::function<bool(Vec3 world, Vec2& screen)> projector);
     static bool WorldToCanvas(Vec3 world, Vec2& screen);
