@@ -17,7 +17,7 @@ public:
 protected:
     Rule GetRule() const override { return {"boostDamage", 1, 10}; }
     int& Value() override { return damage; }
-    Label* ValueLabel() const override { return _DamageDisplayText.Get(); }
+    Label* ValueLabel() const override;
 };
 
 }  // namespace kw

@@ -16,7 +16,7 @@ public:
 protected:
     Rule GetRule() const override { return {"TapDamageValue", 2, 5}; }
     int& Value() override { return TapDamageValue; }
-    Label* ValueLabel() const override { return TapDamageValueDisplayText.Get(); }
+    Label* ValueLabel() const override;
 };
 
 }  // namespace kw

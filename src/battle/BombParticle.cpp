@@ -1,0 +1,24 @@
+#include "battle/BombParticle.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "battle/Boss.h"
+#include "battle/Enemy.h"
+#include "economy/BoostDamage.h"
+#include "host/Collider.h"
+#include "host/Label.h"  // the upgrade header reaches through a Ref<Label>
+
+namespace kw {
+
+void BombParticle::OnTriggerEnter(Collider& other) {
+    const int boosted = static_cast<int>(
+        std::min<int64_t>(static_cast<int64_t>(BoostDamage::damage) + kDamage, INT32_MAX));
+    GameObject& o = other.gameObject();
+    if (Enemy* enemy = o.GetComponent<Enemy>()) enemy->TakeDamage(boosted, 0);
+    if (Boss* boss = o.GetComponent<Boss>()) boss->TakeDamage(boosted, 0);
+}
+
+KW_COMPONENT(BombParticle)
+
+}  // namespace kw

@@ -1,0 +1,31 @@
+#pragma once
+// The clean-up of an enemy group (placed on the group template): 40 s after it starts, every
+// active enemy among its object's children takes 1000 damage, once. Those that die of it pay
+// the kill reward; stronger ones survive with 1000 less health.
+
+#include <vector>
+
+#include "host/Component.h"
+#include "host/Ref.h"
+#include "host/Routine.h"
+
+namespace kw {
+
+class Enemy;
+
+class Destroyer : public Component {
+public:
+    // Seconds from start to the clean-up, and the damage it deals to each enemy.
+    static constexpr float kDelay = 40;
+    static constexpr int kDamage = 1000;
+
+    // The enemies found among the children when it fired.
+    std::vector<Ref<Enemy>> _enemys;
+
+    void Start() override;
+
+private:
+    Routine CleanUp();
+};
+
+}  // namespace kw

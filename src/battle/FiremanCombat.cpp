@@ -1,0 +1,34 @@
+#include "battle/FiremanCombat.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "battle/Boss.h"
+#include "battle/Enemy.h"
+#include "economy/BoostDamage.h"
+#include "host/Animator.h"
+#include "host/Label.h"  // the upgrade header reaches through a Ref<Label>
+#include "host/Random.h"
+
+namespace kw {
+
+void FiremanCombat::Start() {
+    _anim = GetComponent<Animator>();
+    StartRoutine(StartAnimator());
+}
+
+Routine FiremanCombat::StartAnimator() {
+    co_await Wait(Random::Range(0.0f, kMaxStartDelay));
+    if (Animator* a = _anim.Get()) a->SetEnabled(true);
+}
+
+void FiremanCombat::OnParticleCollision(GameObject& other) {
+    const int boosted = static_cast<int>(
+        std::min<int64_t>(static_cast<int64_t>(BoostDamage::damage) + kDamage, INT32_MAX));
+    if (Enemy* enemy = other.GetComponent<Enemy>()) enemy->TakeDamage(boosted, 0);
+    if (Boss* boss = other.GetComponent<Boss>()) boss->TakeDamage(boosted, 0);
+}
+
+KW_COMPONENT(FiremanCombat)
+
+}  // namespace kw

@@ -1,0 +1,40 @@
+#include "battle/TouchAttack.h"
+
+#include "battle/Boss.h"
+#include "battle/Enemy.h"
+#include "economy/TapDamage.h"
+#include "host/Camera.h"
+#include "host/Collider.h"
+#include "host/Input.h"
+#include "host/Label.h"  // the upgrade header reaches through a Ref<Label>
+#include "host/Log.h"
+#include "host/Physics.h"
+
+namespace kw {
+
+void TouchAttack::Update() {
+    if (!Input::GetMouseButtonDown(0)) return;
+    Camera* camera = Camera::Main();
+    if (!camera) {
+        log::Warning("TouchAttack: no main camera to aim the tap");
+        return;
+    }
+    RaycastHit hit;
+    if (!Physics::Raycast(camera->ScreenPointToRay(Input::MousePosition()), hit, kReach,
+                          static_cast<uint32_t>(raycastLayers))) {
+        return;
+    }
+    GameObject& o = hit.collider->gameObject();
+    if (Enemy* enemy = o.GetComponent<Enemy>())
+        enemy->TakeDamage(TapDamage::TapDamageValue, kEnemyType);
+    if (Boss* boss = o.GetComponent<Boss>()) boss->TakeDamage(TapDamage::TapDamageValue, kBossType);
+    // A gold pick-up under the finger is collected here.
+}
+
+void TouchAttack::Reflect(TypeBuilder& t) {
+    t.Field("raycastLayers", &TouchAttack::raycastLayers);
+}
+
+KW_COMPONENT(TouchAttack)
+
+}  // namespace kw
