@@ -1,0 +1,280 @@
+#include "battle/Boss.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "battle/QuestManager.h"
+#include "battle/WarriorAttack_1.h"
+#include "economy/Wallet.h"
+#include "host/Animator.h"
+#include "host/BoxCollider.h"
+#include "host/Label.h"
+#include "host/Log.h"
+#include "host/NavAgent.h"
+#include "host/ParticleEffect.h"
+#include "host/SkinnedRenderer.h"
+#include "host/Time.h"
+#include "host/TraceWriter.h"
+#include "host/World.h"
+
+namespace kw {
+
+namespace {
+
+const std::string kAttackTrigger = "attack0";
+const std::string kRunBool = "run0";
+constexpr float kFirstCheckWait = 0.8f;
+constexpr float kColliderOffSeconds = 0.1f;  // long enough for contacts to be reported anew
+constexpr float kStrikeDelay = 0.4f;
+constexpr float kFlashSeconds = 0.2f;
+constexpr float kBodySeconds = 2.0f;
+constexpr float kLabelTiltX = 55.0f;
+constexpr float kLabelTurnY = 25.0f;
+
+int SaturateToInt(int64_t v) {
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+void Boss::Awake() {
+    currentAttackTimer = 0.5f;
+}
+
+void Boss::Start() {
+    _boxCollider = GetComponent<BoxCollider>();
+    _agent = GetComponent<NavAgent>();
+    if (!_agent) log::Warning(log::Cat("Boss on ", gameObject().Path(), ": no NavAgent"));
+    if (GameObject* base = Target.Get()) WalkTo(base->transform.Position());
+    StartRoutine(AgroLoop());
+    ShowHealth();
+}
+
+Routine Boss::AgroLoop() {
+    AgroCheck();
+    co_await Wait(kFirstCheckWait);
+    while (true) {
+        // Off and on again, so that the warriors in contact are reported anew. A dead boss's
+        // collider stays off.
+        BoxCollider* box = _boxCollider.Get();
+        if (box && !isdead) box->SetEnabled(false);
+        co_await Wait(kColliderOffSeconds);
+        box = _boxCollider.Get();
+        if (!isdead) {
+            if (box) box->SetEnabled(true);
+            AgroCheck();
+        }
+        co_await Wait(kFirstCheckWait);
+    }
+}
+
+void Boss::AgroCheck() {
+    if (isdead) {
+        _isAttack = false;
+        return;
+    }
+    WarriorAttack_1* target = AttackTarget.Get();
+    if (target && !target->isdead &&
+        Vec3::Distance(transform().Position(), target->transform().Position()) < kAttackRange) {
+        _isAttack = true;
+        return;
+    }
+    _isAttack = false;
+    // Out of reach: after the warrior if there is one, else on to the base.
+    if (target) {
+        WalkTo(target->transform().Position());
+    } else if (GameObject* base = Target.Get()) {
+        WalkTo(base->transform.Position());
+    }
+    if (NavAgent* agent = _agent.Get()) agent->Resume();
+    SetRun(true);
+}
+
+void Boss::OnTriggerEnter(Collider& other) {
+    if (isdead) return;
+    WarriorAttack_1* warrior = other.gameObject().GetComponent<WarriorAttack_1>();
+    if (!warrior) return;
+    AttackTarget = warrior;
+    AgroCheck();
+    if (!isdead) WalkTo(warrior->transform().Position());
+}
+
+void Boss::Update() {
+    if (GameObject* holder = canvasElement.Get()) {
+        // q is a quaternion component, within [-1, 1]: the label keeps within a degree of
+        // one orientation whichever way the boss turns.
+        const float q = transform().Rotation().y;
+        holder->transform.SetRotation(Quat::Euler(kLabelTiltX, kLabelTurnY - q, 0));
+    }
+    WarriorAttack_1* target = AttackTarget.Get();
+    if (!isdead && _isAttack && target && !target->isdead) {
+        if (currentAttackTimer <= 0) {
+            if (Animator* animator = _animator.Get()) animator->SetTrigger(kAttackTrigger);
+            StartRoutine(Strike());
+            currentAttackTimer = _attackTimer;
+            if (target->isdead) AttackTarget.Reset();
+        } else {
+            currentAttackTimer -= Time::DeltaTime();
+        }
+        StopDistance();
+    }
+    target = AttackTarget.Get();
+    if (target && target->isdead) AttackTarget.Reset();
+    if (!AttackTarget && !isdead) {
+        if (GameObject* base = Target.Get()) WalkTo(base->transform.Position());
+        if (NavAgent* agent = _agent.Get()) agent->Resume();
+        SetRun(true);
+    }
+}
+
+Routine Boss::Strike() {
+    co_await Wait(kStrikeDelay);
+    if (isdead) co_return;  // a strike begun by a boss that has died since does not land
+    if (WarriorAttack_1* target = AttackTarget.Get()) {
+        target->TakeDamage(_attack);
+        if (ParticleEffect* effect = _AttackParticle.Get()) effect->Play();
+    }
+}
+
+void Boss::StopDistance() {
+    if (isdead) return;
+    SetRun(false);
+    if (NavAgent* agent = _agent.Get()) agent->Stop();
+}
+
+void Boss::TakeDamage(int damage, int type) {
+    if (isdead) return;
+    _health = SaturateToInt(int64_t{_health} - damage);
+    if (TraceWriter* t = Trace()) {
+        t->Event("damage", {{"unit", "boss"},
+                            {"object", gameObject().Path()},
+                            {"damage", damage},
+                            {"type", type},
+                            {"health", _health}});
+    }
+    ShowMaterial(1);
+    if (gameObject().activeInHierarchy()) StartRoutine(Flash());
+    if (_health <= 0) {
+        if (ParticleEffect* effect = _deadParticles.Get()) effect->Play();
+        // Warriors, catapults and spells (type 0) show the hit effect; a tap (type 5) does not.
+        if (type <= 1) {
+            if (ParticleEffect* effect = tapParticleDamage.Get()) effect->Play();
+        }
+        if (Wallet* wallet = _wallet.Get()) {
+            wallet->SetMoney(kKillReward);
+        } else {
+            log::Warning(log::Cat("Boss on ", gameObject().Path(), ": no _wallet to pay the kill"));
+        }
+        if (BoxCollider* box = _boxCollider ? _boxCollider.Get() : GetComponent<BoxCollider>()) {
+            box->SetEnabled(false);
+        }
+        if (NavAgent* agent = _agent.Get()) {
+            agent->Stop();
+            agent->SetEnabled(false);
+        }
+        _health = 0;
+        if (QuestManager* quests = _questManager.Get()) {
+            quests->BossDead();
+        } else {
+            log::Warning(log::Cat("Boss on ", gameObject().Path(),
+                                  ": no _questManager, so the boss counter stays taken"));
+        }
+        if (Animator* animator = _animator.Get()) animator->gameObject().SetActive(false);
+        Destroy(gameObject(), kBodySeconds);
+        if (GameObject* coin = coinPickup.Get()) Instantiate(*coin, transform().Position(), Quat{});
+        isdead = true;
+        if (TraceWriter* t = Trace()) {
+            t->Event("death",
+                     {{"unit", "boss"}, {"object", gameObject().Path()}, {"money", kKillReward}});
+        }
+    }
+    ShowHealth();
+}
+
+Routine Boss::Flash() {
+    co_await Wait(kFlashSeconds);
+    ShowMaterial(0);
+}
+
+void Boss::WalkTo(Vec3 position) {
+    NavAgent* agent = _agent.Get();
+    if (!agent) return;
+    if (asked_ && askedDestination_ == position && agent->hasDestination()) return;
+    agent->SetDestination(position);
+    askedDestination_ = position;
+    asked_ = true;
+}
+
+void Boss::SetRun(bool running) {
+    if (Animator* animator = _animator.Get()) animator->SetBool(kRunBool, running);
+}
+
+void Boss::ShowMaterial(size_t entry) {
+    SkinnedRenderer* body = _SkinnedMeshRenderer.Get();
+    if (!body || entry >= _enemyMaterial.size()) return;
+    const std::string& name = _enemyMaterial[entry];
+    for (size_t i = 0; i < body->materials.size(); ++i) {
+        if (body->materials[i] == name) {
+            body->SetMaterial(static_cast<int>(i));
+            return;
+        }
+    }
+    log::Warning(log::Cat("Boss on ", gameObject().Path(), ": the body has no material ", name));
+}
+
+void Boss::ShowHealth() {
+    if (Label* label = healthDisplayText.Get()) label->text = std::to_string(_health);
+}
+
+std::optional<ContentProblem> Boss::CheckContent() const {
+    if (_enemyMaterial.size() < 2) {
+        return ContentProblem{"_enemyMaterial",
+                              log::Cat("needs the normal and the hit material, has ",
+                                       _enemyMaterial.size(), " entries")};
+    }
+    if (const SkinnedRenderer* body = _SkinnedMeshRenderer.Get()) {
+        for (size_t entry = 0; entry < 2; ++entry) {
+            bool found = false;
+            for (const std::string& m : body->materials)
+                found = found || m == _enemyMaterial[entry];
+            if (!found) {
+                return ContentProblem{"_enemyMaterial",
+                                      log::Cat("entry ", entry, " (", _enemyMaterial[entry],
+                                               ") is not among the body's materials")};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void Boss::Reflect(TypeBuilder& t) {
+    t.Field("canvasElement", &Boss::canvasElement);
+    t.Field("_animator", &Boss::_animator);
+    t.Field("healthDisplayText", &Boss::healthDisplayText);
+    t.Field("_deadParticles", &Boss::_deadParticles);
+    t.Field("_AttackParticle", &Boss::_AttackParticle);
+    t.Field("_health", &Boss::_health);
+    t.Field("_attack", &Boss::_attack);
+    t.Field("_attackTimer", &Boss::_attackTimer);
+    t.Field("coinPickup", &Boss::coinPickup);
+    t.Field("_SkinnedMeshRenderer", &Boss::_SkinnedMeshRenderer);
+    t.Field("_enemyMaterial", &Boss::_enemyMaterial);
+    t.Field("AttackTarget", &Boss::AttackTarget);
+    t.Field("_agent", &Boss::_agent);
+    t.Field("currentAttackTimer", &Boss::currentAttackTimer);
+    t.Field("Target", &Boss::Target);
+    t.Field("_questManager", &Boss::_questManager);
+    t.Field("isdead", &Boss::isdead);
+    t.Field("_wallet", &Boss::_wallet);
+    t.Field("tapParticleDamage", &Boss::tapParticleDamage);
+    t.Field("_boxCollider", &Boss::_boxCollider);
+    t.Field("_isAttack", &Boss::_isAttack);
+    t.Method("StopDistance", &Boss::StopDistance);
+    t.Method("AgroCheck", &Boss::AgroCheck);
+}
+
+KW_COMPONENT(Boss)
+
+}  // namespace kw
