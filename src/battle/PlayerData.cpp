@@ -1,6 +1,7 @@
 #include "battle/PlayerData.h"
 
 #include "host/Prefs.h"
+#include "host/TraceWriter.h"
 
 namespace kw {
 
@@ -20,6 +21,7 @@ void PlayerData::SetLevel() {
         recordLevel = level;
         Prefs::SetInt("recordLevel", recordLevel);
     }
+    if (TraceWriter* t = Trace()) t->Event("level", {{"level", level}, {"record", recordLevel}});
 }
 
 void PlayerData::Reflect(TypeBuilder& t) {

@@ -154,10 +154,7 @@ void QuestManager::NextLevel() {
     _groupCouner = 0;
     _tempWave = 0;
     SetEnemyTarget();
-    if (TraceWriter* t = Trace()) {
-        PlayerData* player = _playerData.Get();
-        t->Event("level", {{"level", player ? player->level : 0}, {"record", _waveLevel}});
-    }
+    if (TraceWriter* t = Trace()) t->Event("quest", {{"index", _waveLevel}});
 }
 
 void QuestManager::CheckWaveLevel() {
