@@ -257,15 +257,7 @@ void Enemy::SetRun(bool running) {
 
 void Enemy::ShowMaterial(size_t entry) {
     SkinnedRenderer* body = _SkinnedMeshRenderer.Get();
-    if (!body || entry >= _enemyMaterial.size()) return;
-    const std::string& name = _enemyMaterial[entry];
-    for (size_t i = 0; i < body->materials.size(); ++i) {
-        if (body->materials[i] == name) {
-            body->SetMaterial(static_cast<int>(i));
-            return;
-        }
-    }
-    log::Warning(log::Cat("Enemy on ", gameObject().Path(), ": the body has no material ", name));
+    if (body && entry < _enemyMaterial.size()) body->SetMaterial(_enemyMaterial[entry]);
 }
 
 std::optional<ContentProblem> Enemy::CheckContent() const {
@@ -276,16 +268,8 @@ std::optional<ContentProblem> Enemy::CheckContent() const {
                                        _enemyMaterial.size(), " entries")};
     }
     if (const SkinnedRenderer* body = _SkinnedMeshRenderer.Get()) {
-        for (size_t entry = 0; entry < 2; ++entry) {
-            bool found = false;
-            for (const std::string& m : body->materials)
-                found = found || m == _enemyMaterial[entry];
-            if (!found) {
-                return ContentProblem{"_enemyMaterial",
-                                      log::Cat("entry ", entry, " (", _enemyMaterial[entry],
-                                               ") is not among the body's materials")};
-            }
-        }
+        const std::vector<std::string> worn(_enemyMaterial.begin(), _enemyMaterial.begin() + 2);
+        if (auto problem = body->CheckNames("_enemyMaterial", worn)) return problem;
     }
     return std::nullopt;
 }

@@ -197,14 +197,7 @@ void WarriorAttack_1::CheckWarriorAmmunition() {
             log::Warning(log::Cat("WarriorAttack_1 ", id, " on ", gameObject().Path(),
                                   ": no upgrade material for level ", warriorLevel));
         } else if (body) {
-            const auto& names = body->materials;
-            auto it = std::find(names.begin(), names.end(), _upgradeMaterials[entry]);
-            if (it == names.end()) {
-                log::Warning(log::Cat("WarriorAttack_1 ", id, " on ", gameObject().Path(),
-                                      ": the body has no material ", _upgradeMaterials[entry]));
-            } else {
-                body->SetMaterial(static_cast<int>(it - names.begin()));
-            }
+            body->SetMaterial(_upgradeMaterials[entry]);
         }
     }
     if (warriorLevel < 3 || warriorLevel > kMaxLevel) return;
@@ -246,12 +239,8 @@ std::optional<ContentProblem> WarriorAttack_1::CheckContent() const {
             log::Cat(_warriorAmmunition.size(), " pieces; upgrade levels 3 to 10 need 4")};
     }
     if (const SkinnedRenderer* body = _skinMesh.Get()) {
-        for (const std::string& name : _upgradeMaterials) {
-            if (std::find(body->materials.begin(), body->materials.end(), name) ==
-                body->materials.end()) {
-                return ContentProblem{"_upgradeMaterials",
-                                      log::Cat("the body has no material ", name)};
-            }
+        if (auto problem = body->CheckNames("_upgradeMaterials", _upgradeMaterials)) {
+            return problem;
         }
     }
     return std::nullopt;

@@ -1,5 +1,7 @@
 #include "host/SkinnedRenderer.h"
 
+#include <algorithm>
+
 #include "host/GameObject.h"
 #include "host/Log.h"
 
@@ -18,6 +20,30 @@ std::optional<ContentProblem> SkinnedRenderer::CheckContent() const {
     if (materialIndex < 0 || static_cast<size_t>(materialIndex) >= materials.size()) {
         return ContentProblem{"materialIndex", log::Cat(materialIndex, " is outside the ",
                                                         materials.size(), " materials")};
+    }
+    return std::nullopt;
+}
+
+bool SkinnedRenderer::HasMaterial(std::string_view name) const {
+    return std::find(materials.begin(), materials.end(), name) != materials.end();
+}
+
+bool SkinnedRenderer::SetMaterial(std::string_view name) {
+    auto it = std::find(materials.begin(), materials.end(), name);
+    if (it == materials.end()) {
+        log::Warning(log::Cat("SkinnedRenderer on ", gameObject().Path(), ": no material ", name));
+        return false;
+    }
+    SetMaterial(static_cast<int>(it - materials.begin()));
+    return true;
+}
+
+std::optional<ContentProblem> SkinnedRenderer::CheckNames(
+    const char* field, const std::vector<std::string>& names) const {
+    for (const std::string& name : names) {
+        if (!HasMaterial(name)) {
+            return ContentProblem{field, log::Cat("the body has no material ", name)};
+        }
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/Component.h"
@@ -25,6 +26,13 @@ public:
 
     // Shows material `index`; out of range: one log line and nothing changes.
     void SetMaterial(int index);
+    // Shows the material of that name; unknown: one log line and nothing changes.
+    bool SetMaterial(std::string_view name);
+    bool HasMaterial(std::string_view name) const;
+    // A content problem for `field` naming the first of `names` that the body does not
+    // have, if any (designers refer to materials by name).
+    std::optional<ContentProblem> CheckNames(const char* field,
+                                             const std::vector<std::string>& names) const;
     // The name of the material shown, or empty when there is none at that index.
     const std::string& Material() const;
 };
