@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "battle/HitMaterials.h"
 #include "battle/QuestManager.h"
 #include "battle/WarriorAttack_1.h"
 #include "economy/Wallet.h"
@@ -212,8 +213,7 @@ void Boss::SetRun(bool running) {
 }
 
 void Boss::ShowMaterial(size_t entry) {
-    SkinnedRenderer* body = _SkinnedMeshRenderer.Get();
-    if (body && entry < _enemyMaterial.size()) body->SetMaterial(_enemyMaterial[entry]);
+    ShowHitMaterial(_SkinnedMeshRenderer.Get(), _enemyMaterial, entry);
 }
 
 void Boss::ShowHealth() {
@@ -221,16 +221,7 @@ void Boss::ShowHealth() {
 }
 
 std::optional<ContentProblem> Boss::CheckContent() const {
-    if (_enemyMaterial.size() < 2) {
-        return ContentProblem{"_enemyMaterial",
-                              log::Cat("needs the normal and the hit material, has ",
-                                       _enemyMaterial.size(), " entries")};
-    }
-    if (const SkinnedRenderer* body = _SkinnedMeshRenderer.Get()) {
-        const std::vector<std::string> worn(_enemyMaterial.begin(), _enemyMaterial.begin() + 2);
-        if (auto problem = body->CheckNames("_enemyMaterial", worn)) return problem;
-    }
-    return std::nullopt;
+    return CheckHitMaterials(_enemyMaterial, _SkinnedMeshRenderer.Get());
 }
 
 void Boss::Reflect(TypeBuilder& t) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "battle/EnemyWarrior.h"
+#include "battle/HitMaterials.h"
 #include "battle/MainBuild.h"
 #include "battle/PlayerData.h"
 #include "battle/QuestManager.h"
@@ -256,22 +257,12 @@ void Enemy::SetRun(bool running) {
 }
 
 void Enemy::ShowMaterial(size_t entry) {
-    SkinnedRenderer* body = _SkinnedMeshRenderer.Get();
-    if (body && entry < _enemyMaterial.size()) body->SetMaterial(_enemyMaterial[entry]);
+    ShowHitMaterial(_SkinnedMeshRenderer.Get(), _enemyMaterial, entry);
 }
 
 std::optional<ContentProblem> Enemy::CheckContent() const {
     if (!_enemyWarrior) return ContentProblem{"_enemyWarrior", "the stat asset is not set"};
-    if (_enemyMaterial.size() < 2) {
-        return ContentProblem{"_enemyMaterial",
-                              log::Cat("needs the normal and the hit material, has ",
-                                       _enemyMaterial.size(), " entries")};
-    }
-    if (const SkinnedRenderer* body = _SkinnedMeshRenderer.Get()) {
-        const std::vector<std::string> worn(_enemyMaterial.begin(), _enemyMaterial.begin() + 2);
-        if (auto problem = body->CheckNames("_enemyMaterial", worn)) return problem;
-    }
-    return std::nullopt;
+    return CheckHitMaterials(_enemyMaterial, _SkinnedMeshRenderer.Get());
 }
 
 void Enemy::Reflect(TypeBuilder& t) {
