@@ -132,6 +132,8 @@ struct NavigationWorld::Impl {
     std::vector<std::pair<NavAgent*, Vec3>> carried;
     // The settings the seated agents were given.
     CrowdSettings applied;
+    // x and z of every slot's velocity after the last update (two floats a slot).
+    std::vector<float> groundVelocity;
 
     bool Build(const NavMeshSettings& s);
     bool Nearest(Vec3 p, const float* halfExtents, dtPolyRef& ref, Vec3& out) const;
@@ -635,6 +637,14 @@ void NavigationWorld::StepCrowd(float dt) {
     }
     m.crowd->update(dt, nullptr);
     const float calm = crowdSettings.avoidanceRelativeSpeed;
+    // Every slot's ground velocity side by side: the calm test below reads six neighbours
+    // per agent, and in a big crowd their agents lie far apart in memory.
+    m.groundVelocity.resize(m.slots.size() * 2);
+    for (size_t i = 0; i < m.slots.size(); ++i) {
+        const dtCrowdAgent* ag = m.crowd->getAgent(static_cast<int>(i));
+        m.groundVelocity[2 * i] = ag->vel[0];
+        m.groundVelocity[2 * i + 1] = ag->vel[2];
+    }
     for (size_t i = 0; i < m.slots.size(); ++i) {
         NavAgent* a = m.slots[i];
         if (!a) continue;
@@ -647,8 +657,9 @@ void NavigationWorld::StepCrowd(float dt) {
         // all go its way skips it at the next update (collisions still keep them apart).
         bool avoid = false;
         for (int k = 0; k < ag->nneis && !avoid; ++k) {
-            const dtCrowdAgent* other = m.crowd->getAgent(ag->neis[k].idx);
-            avoid = dtVdist2DSqr(ag->vel, other->vel) > calm * calm;
+            const float* other = &m.groundVelocity[2 * static_cast<size_t>(ag->neis[k].idx)];
+            const float dx = ag->vel[0] - other[0], dz = ag->vel[2] - other[1];
+            avoid = dx * dx + dz * dz > calm * calm;
         }
         if (avoid) {
             ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;

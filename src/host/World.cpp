@@ -317,6 +317,10 @@ void World::SweepDestroyed() {
 }
 
 void World::CompactComponents() {
+    // Nothing forgotten since the last pass: no holes, and every order_ is its index already.
+    // Skipping spares a write to every live component each frame.
+    if (forgotten_ == 0) return;
+    forgotten_ = 0;
     size_t kept = 0;
     for (Component* c : components_) {
         if (c) {
@@ -376,6 +380,7 @@ void World::FreeComponent(Component* c) {
 void World::Forget(Component* c) {
     if (c->order_ < components_.size() && components_[c->order_] == c) {
         components_[c->order_] = nullptr;
+        ++forgotten_;
     }
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
     std::replace(pendingAwake_.begin(), pendingAwake_.end(), c, static_cast<Component*>(nullptr));

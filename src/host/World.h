@@ -150,6 +150,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> components_;  // creation order; null where destroyed
+    size_t forgotten_ = 0;                // nulls in components_ since the last compaction
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     std::vector<Ref<Object>> destroyQueue_;
