@@ -321,7 +321,7 @@ bool NavigationWorld::Impl::NearestAnywhere(Vec3 p, dtPolyRef& ref, Vec3& out) c
 void NavigationWorld::Impl::KeepOffWalls(dtPolyRef& ref, Vec3& p, Vec3 target, float radius) const {
     for (int i = 0; i < 4; ++i) {
         const float pos[3] = {p.x, p.y, p.z};
-        float dist = 0, hit[3], normal[3];
+        float dist = 0, hit[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
         if (dtStatusFailed(
                 query->findDistanceToWall(ref, pos, radius, &filter, &dist, hit, normal))) {
             return;

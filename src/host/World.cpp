@@ -246,6 +246,7 @@ GameObject* World::Instantiate(const GameObject& source, Vec3 position, Quat rot
         to->transform.localRotation = from.transform.localRotation;
         to->transform.localScale = from.transform.localScale;
         to->activeSelf_ = from.activeSelf_;
+        to->layer = from.layer;
         to->RefreshHierarchyActive(under ? under->hierarchyActive_ : true);
         plan.map[&from] = to;
         for (const auto& c : from.components_) {

@@ -186,6 +186,7 @@ TEST_F(WorldTest, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
     GameObject* outside = GameObject::Create("Outside");
     GameObject* tpl = world.CreateTemplate("unit");
     GameObject* body = GameObject::Create("Body", tpl);
+    body->layer = 9;
     auto* rec = body->AddComponent<Recorder>();
     rec->tag = "body";
     auto* link = tpl->AddComponent<Linker>();
@@ -212,6 +213,7 @@ TEST_F(WorldTest, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
         EXPECT_EQ(l->number, 7);
         EXPECT_EQ(l->notAField, 0);  // only designer fields are copied
         EXPECT_EQ(copy->Child("Body")->GetComponent<Recorder>()->tag, "r");
+        EXPECT_EQ(copy->Child("Body")->layer, 9);
     }
     EXPECT_EQ(a->transform.Position(), (Vec3{1, 2, 3}));
     // Copying a live copy remaps into the new copy, not into the template.
