@@ -202,10 +202,7 @@ Routine Boss::Flash() {
 void Boss::WalkTo(Vec3 position) {
     NavAgent* agent = _agent.Get();
     if (!agent) return;
-    if (asked_ && askedDestination_ == position && agent->hasDestination()) return;
-    agent->SetDestination(position);
-    askedDestination_ = position;
-    asked_ = true;
+    agent->SetDestination(position);  // asked every frame; the agent replans on change only
 }
 
 void Boss::SetRun(bool running) {

@@ -97,9 +97,6 @@ private:
     void SetRun(bool running);
     void ShowMaterial(size_t entry);
     void ShowHealth();
-
-    Vec3 askedDestination_;
-    bool asked_ = false;
 };
 
 }  // namespace kw

@@ -245,11 +245,7 @@ void Enemy::Die() {
 void Enemy::WalkTo(Vec3 position) {
     NavAgent* agent = _agent.Get();
     if (!agent) return;
-    // Walking on asks every frame; the agent replans only when the point changes.
-    if (asked_ && askedDestination_ == position && agent->hasDestination()) return;
-    agent->SetDestination(position);
-    askedDestination_ = position;
-    asked_ = true;
+    agent->SetDestination(position);  // asked every frame; the agent replans on change only
 }
 
 void Enemy::SetRun(bool running) {

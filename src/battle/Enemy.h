@@ -102,9 +102,6 @@ private:
     void ShowMaterial(size_t entry);
 
     std::string runBool_;  // "run" + runIndex, made at creation
-    // The point last asked of the agent, so that walking on asks it again only on a change.
-    Vec3 askedDestination_;
-    bool asked_ = false;
 };
 
 }  // namespace kw

@@ -36,7 +36,10 @@ std::optional<ContentProblem> NavAgent::CheckContent() const {
 }
 
 bool NavAgent::SetDestination(Vec3 target) {
-    return NavigationWorld::Get().RequestDestination(*this, target);
+    if (hasDestination_ && requested_ == target) return true;
+    if (!NavigationWorld::Get().RequestDestination(*this, target)) return false;
+    requested_ = target;
+    return true;
 }
 
 void NavAgent::ResetPath() {

@@ -43,6 +43,8 @@ public:
     std::optional<ContentProblem> CheckContent() const override;
 
     // Walks to the navmesh point nearest `target`; false (and no change) if there is none.
+    // Asking again for the target it already walks to plans nothing anew, so callers may
+    // ask every frame.
     bool SetDestination(Vec3 target);
     // Forgets the destination; the agent brakes to a halt.
     void ResetPath();
@@ -81,6 +83,7 @@ private:
     bool reached_ = false;
     bool pathPending_ = false;
     Vec3 destination_;
+    Vec3 requested_;  // the target last given to SetDestination
     Vec3 velocity_;
     float remaining_ = 0;
     // The values last handed to the crowd, to notice when game code changes a field.
