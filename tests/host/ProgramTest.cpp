@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TextFiles.h"
+
 extern char** environ;
 
 namespace kw {
@@ -30,19 +32,8 @@ struct ProgramResult {
     std::string err;
 };
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using test::Lines;
+using test::ReadAll;
 
 class ProgramTest : public ::testing::Test {
 protected:

@@ -31,6 +31,7 @@
 #include "host/TextFormat.h"
 #include "host/Time.h"
 #include "host/TraceWriter.h"
+#include "support/TextFiles.h"
 
 namespace kw {
 namespace {
@@ -184,19 +185,8 @@ std::string SimProbe::title = "rookie";
 KW_STATIC(SimProbe, level)
 KW_STATIC(SimProbe, title)
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using test::Lines;
+using test::ReadAll;
 
 struct SimResult {
     int status = -1;
