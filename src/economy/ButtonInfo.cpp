@@ -14,9 +14,11 @@ namespace kw {
 Wallet* ButtonInfo::FindWallet() {
     if (!_wallet.Get()) _wallet = FindObjectOfType<Wallet>();
     Wallet* wallet = _wallet.Get();
-    if (wallet && !subscribed_) {
-        subscribed_ = true;
-        wallet->MoneyChange.AddListener([self = Ref<ButtonInfo>(this)](float) {
+    if (wallet && listenedTo_.Get() != wallet) {
+        // A new wallet (the first, or one that replaced a destroyed one): listen to it.
+        if (Wallet* old = listenedTo_.Get()) old->MoneyChange.RemoveListener(listener_);
+        listenedTo_ = wallet;
+        listener_ = wallet->MoneyChange.AddListener([self = Ref<ButtonInfo>(this)](float) {
             if (ButtonInfo* b = self.Get()) b->CheckStatus();
         });
     }
@@ -29,16 +31,30 @@ void ButtonInfo::Start() {
     CheckStatus();
 }
 
+void ButtonInfo::Update() {
+    if (listenedTo_.Get()) return;
+    if (FindWallet()) CheckStatus();
+}
+
+void ButtonInfo::OnDestroy() {
+    if (Wallet* wallet = listenedTo_.Get()) wallet->MoneyChange.RemoveListener(listener_);
+}
+
 void ButtonInfo::CheckStatus() {
     // A spell with casts in stock shows "Free" and leaves the block as it is; that check
     // joins here with the spell buttons.
-    if (GameObject* block = _blockImage.Get()) {
-        if (Wallet* wallet = FindWallet()) {
-            block->SetActive(wallet->GetMoney() < price);
-        } else {
-            log::Warning(log::Cat("ButtonInfo on ", gameObject().Path(),
-                                  ": no Wallet in the scene, the block image stays as it is"));
-        }
+    GameObject* block = _blockImage.Get();
+    Wallet* wallet = FindWallet();
+    if (block && wallet) {
+        block->SetActive(wallet->GetMoney() < price);
+    } else if (!block && !warnedNoBlock_) {
+        warnedNoBlock_ = true;
+        log::Warning(log::Cat("ButtonInfo on ", gameObject().Path(),
+                              ": no block image, only the price label follows the money"));
+    } else if (block && !warnedNoWallet_) {
+        warnedNoWallet_ = true;
+        log::Warning(log::Cat("ButtonInfo on ", gameObject().Path(),
+                              ": no Wallet in the scene yet, the block image waits for one"));
     }
     ChangeText(0);
 }

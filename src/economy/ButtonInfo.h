@@ -1,12 +1,14 @@
 #pragma once
 // The price tag of a button that costs money (a line level, a tower, a spell): it shows the
 // price and covers the button with a block image while the wallet cannot pay it, following
-// every money change. The wallet is found on first need, so owners that set the price in
-// their own Start (whatever the order of starts) never meet an empty wallet reference.
+// every money change. The wallet is found on first need, and looked for again every frame
+// while there is none, so no order of starts (nor a wallet made later) leaves the tag
+// reading an empty reference or deaf to the money.
 
 #include <cstdint>
 
 #include "host/Component.h"
+#include "host/DataEvent.h"
 #include "host/Ref.h"
 
 namespace kw {
@@ -30,15 +32,23 @@ public:
     void CheckStatus();
     // Label only: above 0 shows "Free", otherwise the price.
     void ChangeText(int value);
-    // Turns the button that sits on the block image on or off (a marker being placed).
+    // Turns the button that sits on the block image on or off (a marker being placed); the
+    // block image stays as it is.
     void AdsButtonChecker(bool value);
 
     void Start() override;
+    // Only while no wallet is found yet: looks again, and catches up once there is one.
+    void Update() override;
+    void OnDestroy() override;
     static void Reflect(TypeBuilder& t);
 
 private:
     Wallet* FindWallet();
-    bool subscribed_ = false;
+
+    Ref<Wallet> listenedTo_;  // the wallet whose money changes reach CheckStatus
+    DataEventFloat::ListenerId listener_ = 0;
+    bool warnedNoWallet_ = false;
+    bool warnedNoBlock_ = false;
 };
 
 }  // namespace kw

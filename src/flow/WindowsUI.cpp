@@ -1,7 +1,5 @@
 #include "flow/WindowsUI.h"
 
-#include <algorithm>
-
 #include "host/GameObject.h"
 #include "host/Log.h"
 #include "host/SoundSource.h"
@@ -21,6 +19,8 @@ void WindowsUI::Start() {
 }
 
 void WindowsUI::Click() {
+    // The research items borrow the click from their own Start, which may come first.
+    if (!_clickAudios.Get()) _clickAudios = GetComponent<SoundSource>();
     if (SoundSource* click = _clickAudios.Get()) click->Play();
 }
 
@@ -32,22 +32,20 @@ void WindowsUI::UpgradeWindowsShow() {
 
 void WindowsUI::WindowTabs(int id) {
     Click();
-    // Pages and highlights are paired by index; a page without a highlight (or the reverse)
-    // is still switched.
-    const size_t count = std::max(UpgradeWindows.size(), _buttonActive.size());
-    for (size_t i = 0; i < count; ++i) {
-        if (i < UpgradeWindows.size()) Show(UpgradeWindows[i], false);
-        if (i < _buttonActive.size()) Show(_buttonActive[i], false);
-    }
+    // A page that is not there leaves every page as it is, rather than none shown.
     if (id < 0 || static_cast<size_t>(id) >= UpgradeWindows.size()) {
         log::Warning(
             log::Cat("WindowsUI: no tab page ", id, " (", UpgradeWindows.size(), " pages)"));
         return;
     }
-    Show(UpgradeWindows[static_cast<size_t>(id)], true);
-    if (static_cast<size_t>(id) < _buttonActive.size()) {
-        Show(_buttonActive[static_cast<size_t>(id)], true);
+    // Highlights pair with pages by index; a page without one is still switched.
+    for (size_t i = 0; i < UpgradeWindows.size(); ++i) {
+        Show(UpgradeWindows[i], false);
+        if (i < _buttonActive.size()) Show(_buttonActive[i], false);
     }
+    const size_t shown = static_cast<size_t>(id);
+    Show(UpgradeWindows[shown], true);
+    if (shown < _buttonActive.size()) Show(_buttonActive[shown], true);
 }
 
 void WindowsUI::GemShopOpen(int id) {

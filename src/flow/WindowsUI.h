@@ -22,7 +22,7 @@ public:
     std::vector<Ref<GameObject>> UpgradeWindows;
     // The gem shop windows.
     std::vector<Ref<GameObject>> ShopWindow;
-    // The click, on this component's own object (taken at start).
+    // The click, on this component's own object (taken at start, or at the first click).
     Ref<SoundSource> _clickAudios;
     // The upgrade window is open.
     bool _isopen = false;

@@ -1,5 +1,6 @@
 #include "host/GameSession.h"
 
+#include "host/Application.h"
 #include "host/ContentError.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
@@ -43,6 +44,8 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Boot() {
+    // A quit asked for before this launch (another session, a test's world) is not ours.
+    Application::ClearQuitRequest();
     store_.emplace(Store::Open(StorePath(options_.dataDir)));
     store_->SetObserver(TraceStoreWrite);
     Prefs::Use(&*store_);
@@ -93,6 +96,12 @@ void GameSession::Relaunch() {
 void GameSession::Quit() {
     if (world_ && !quit_) world_->SendApplicationQuit();
     quit_ = true;
+    Application::ClearQuitRequest();
+}
+
+bool GameSession::quit() {
+    if (!quit_ && Application::QuitRequested()) Quit();
+    return quit_;
 }
 
 }  // namespace kw

@@ -44,7 +44,9 @@ public:
     void Relaunch();
     // The application quits for good.
     void Quit();
-    bool quit() const { return quit_; }
+    // Whether the application has quit. A quit the game asked for (Application::Quit) is
+    // carried out here, so callers ask between frames.
+    bool quit();
 
 private:
     void Boot();

@@ -19,6 +19,10 @@ void Image::SetFillAmount(float amount) {
     fillAmount_ = Clamp01(amount);
 }
 
+const Material& Image::GetMaterialForRendering() {
+    return material;
+}
+
 std::optional<ContentProblem> Image::CheckContent() const {
     const bool sideways = fillOrigin == FillOrigin::Left || fillOrigin == FillOrigin::Right;
     if (fillMethod == FillMethod::Horizontal && !sideways) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "host/Material.h"
 #include "host/Widget.h"
 
 namespace kw {
@@ -23,10 +24,16 @@ public:
     FillOrigin fillOrigin = FillOrigin::Left;
     // Draw the sprite at its own aspect ratio inside the rectangle.
     bool preserveAspect = false;
+    // The material an ordinary image draws with.
+    Material material;
 
     // The part shown when filled, 0..1: whatever was written, it reads clamped.
     float FillAmount() const;
     void SetFillAmount(float amount);
+
+    // What the painter draws the image with: its own material, unless a derived image draws
+    // differently. The reference holds until the next request or the image's end.
+    virtual const Material& GetMaterialForRendering();
 
     // A horizontal fill must start Left or Right, a vertical one Bottom or Top.
     std::optional<ContentProblem> CheckContent() const override;

@@ -307,8 +307,11 @@ TEST(ShippedContentTest, EveryBuiltSceneAndEveryTemplateLoads) {
     ASSERT_GE(content.SceneCount(), 2);
     for (int i = 0; i < content.SceneCount(); ++i) {
         EXPECT_NO_THROW(SceneLoader::Load(content, content.SceneName(i))) << i;
+        // The battle holds the field; the loading screen does not.
+        if (content.SceneName(i) == "battle") {
+            EXPECT_NE(GameObject::Find("/Field/Base"), nullptr);
+        }
     }
-    EXPECT_NE(GameObject::Find("/Field/Base"), nullptr);
     for (const auto& entry : std::filesystem::directory_iterator(content.dir() / "templates")) {
         EXPECT_NO_THROW(SceneLoader::LoadTemplate(content, entry.path().stem().string()))
             << entry.path();

@@ -1,0 +1,14 @@
+#pragma once
+// The back key: Escape going down (the phone's back button sends it) closes the game at
+// once, without asking, in the menu as during a level.
+
+#include "host/Component.h"
+
+namespace kw {
+
+class Quit : public Component {
+public:
+    void Update() override;
+};
+
+}  // namespace kw
