@@ -8,6 +8,8 @@
 
 #include "battle/PlayerData.h"
 #include "battle/QuestManager.h"
+#include "economy/SaveTimers.h"
+#include "economy/TimeLastSession.h"
 #include "economy/Wallet.h"
 #include "host/GameObject.h"
 #include "host/Label.h"
@@ -33,6 +35,21 @@ void SetText(const Ref<Label>& label, const std::string& text) {
     if (Label* l = label.Get()) l->text = text;
 }
 
+// Before each scene change of the loop: the time of leaving, then every research's
+// remaining time, so that the next scene takes off only the loading time.
+void SaveLeaveTimeAndResearch() {
+    if (TimeLastSession* session = FindObjectOfType<TimeLastSession>()) {
+        session->SaveTime();
+    } else {
+        log::Warning("GameUI: no TimeLastSession in the scene, the leave time is not saved");
+    }
+    if (SaveTimers* timers = FindObjectOfType<SaveTimers>()) {
+        timers->SaveTimerEvent();
+    } else {
+        log::Warning("GameUI: no SaveTimers in the scene, the research timers are not saved");
+    }
+}
+
 }  // namespace
 
 int GameUI::gameCouner = 1;
@@ -47,8 +64,6 @@ void GameUI::Awake() {
 void GameUI::Start() {
     _playerData = FindObjectOfType<PlayerData>();
     _questManager = FindObjectOfType<QuestManager>();
-    // The leave time (TimeLastSession) and the research timers (SaveTimers) are looked up
-    // here once they exist.
     ShowLevel();
     ShowMoneyTruncated();
     ShowGems();
@@ -130,7 +145,7 @@ void GameUI::RestartGame(int id) {
     Time::SetTimeScale(1);
     if (id == 1) Prefs::SetInt("NextLevel", 1);
     AddGameCounter(1);
-    // The leave time and the research timers are saved here before the scene goes.
+    SaveLeaveTimeAndResearch();
     // From level index 3 on, an interstitial advert shows here.
     if (TraceWriter* t = Trace()) t->Event("restart", {{"id", id}, {"gameCouner", gameCouner}});
     SceneManager::LoadScene(kBattleScene);
@@ -139,7 +154,7 @@ void GameUI::RestartGame(int id) {
 void GameUI::BackToBuildWinner(int id) {
     ShowLoadingNotice();
     Time::SetTimeScale(1);
-    // The leave time and the research timers are saved here before the scene goes.
+    SaveLeaveTimeAndResearch();
     if (id >= 1) WinnewSetMoneyGems();
     if (TraceWriter* t = Trace()) t->Event("backToBase", {{"id", id}});
     SceneManager::LoadScene(kBaseScene);
@@ -149,7 +164,7 @@ void GameUI::NextLevel() {
     ShowLoadingNotice();
     WinnewSetMoneyGems();
     Prefs::SetInt("NextLevel", 1);
-    // The leave time and the research timers are saved here before the scene goes.
+    SaveLeaveTimeAndResearch();
     // From level index 3 on (counted after the pay-out's raise), an interstitial advert
     // shows here.
     if (TraceWriter* t = Trace()) t->Event("nextLevel");

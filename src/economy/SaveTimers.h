@@ -1,0 +1,32 @@
+#pragma once
+// Saves the remaining time of every research of the scene in one go, before the scene
+// changes; the countdowns are otherwise saved only when a level starts or is rushed.
+
+#include <vector>
+
+#include "host/Component.h"
+#include "host/Ref.h"
+
+namespace kw {
+
+class UpgradeDetails;
+
+class SaveTimers : public Component {
+public:
+    // Every research controller of the scene, collected at start (or on the first save).
+    std::vector<Ref<UpgradeDetails>> _upgradeDetails;
+    // Their number.
+    int _count = 0;
+
+    // Writes each research's remaining time ("timer" + its id).
+    void SaveTimerEvent();
+
+    void Start() override { Collect(); }
+    static void Reflect(TypeBuilder& t);
+
+private:
+    void Collect();
+    bool collected_ = false;
+};
+
+}  // namespace kw
