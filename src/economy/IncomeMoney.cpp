@@ -1,5 +1,7 @@
 #include "economy/IncomeMoney.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "economy/Wallet.h"
@@ -15,6 +17,12 @@ float IncomeMoney::MoneyForKill = 0.4f;
 KW_STATIC(IncomeMoney, MoneyForKill)
 
 void IncomeMoney::Awake() {
+    EnsureLoaded();
+}
+
+void IncomeMoney::EnsureLoaded() {
+    if (loaded_) return;
+    loaded_ = true;
     MoneyForKill = Prefs::HasKey("MoneyForKill") ? Prefs::GetFloat("MoneyForKill") : 0.4f;
     _level = Prefs::GetInt("level_goldPerKill");
     _wallet = FindObjectOfType<Wallet>();
@@ -25,6 +33,11 @@ void IncomeMoney::Awake() {
         });
     }
     RefreshLabels();
+}
+
+int IncomeMoney::GetCurrentPrice() const {
+    const int64_t price = 250 * (static_cast<int64_t>(_level) + 1);
+    return static_cast<int>(std::clamp<int64_t>(price, INT32_MIN, INT32_MAX));
 }
 
 void IncomeMoney::RefreshFace() {
@@ -49,6 +62,8 @@ void IncomeMoney::RefreshLabels() {
 }
 
 void IncomeMoney::Upgrade() {
+    // A research that completes while the scene is being created may come first.
+    EnsureLoaded();
     MoneyForKill += 0.3f;
     Prefs::SetFloat("MoneyForKill", MoneyForKill);
     ++_level;

@@ -17,7 +17,8 @@ class Wallet;
 
 class IncomeMoney : public Component {
 public:
-    // Money per kill, shared with the enemies that pay it; loaded at creation.
+    // Money per kill, shared with the enemies that pay it; loaded on first need (creation
+    // or the first research step, whichever comes first).
     static float MoneyForKill;
 
     Ref<Label> _moneyForKillDisplayText;
@@ -30,15 +31,17 @@ public:
 
     // One research step: +0.3 money per kill.
     void Upgrade();
-    // 250 x (level + 1).
-    int GetCurrentPrice() const { return 250 * (_level + 1); }
+    // 250 x (level + 1), saturating at the int range.
+    int GetCurrentPrice() const;
 
     void Awake() override;
     static void Reflect(TypeBuilder& t);
 
 private:
+    void EnsureLoaded();
     void RefreshFace();
     void RefreshLabels();
+    bool loaded_ = false;
 
     Ref<Wallet> _wallet;
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "economy/IncomeMoney.h"
 #include "economy/SaveTimers.h"
 #include "economy/TapDamage.h"
 #include "economy/TimeLastSession.h"
@@ -191,12 +192,14 @@ class UpgradeDetailsResumeTest : public UpgradeDetailsTest,
 TEST_P(UpgradeDetailsResumeTest, TheTimeAwayIsTakenOffWhenTheSceneIsCreated) {
     const ResumeCase& c = GetParam();
     store().SetInt("TapDamageValue", 12);
+    store().SetFloat("MoneyForKill", 1.0f);
     SaveRunning(c.level, c.savedRemaining);
     LeftAgo(c.away);
-    // The research is created before its target has loaded and before the first frame.
+    // The research is created before its targets have loaded and before the first frame.
     GameObject* target = GameObject::Create("Tap");
     target->SetActive(false);
     tap = target->AddComponent<TapDamage>();
+    target->AddComponent<IncomeMoney>();
     GameObject::Create("Session")->AddComponent<TimeLastSession>();
     GameObject* o = GameObject::Create("Research");
     o->SetActive(false);
@@ -212,7 +215,8 @@ TEST_P(UpgradeDetailsResumeTest, TheTimeAwayIsTakenOffWhenTheSceneIsCreated) {
         EXPECT_EQ(research->_isprocess, 0);
         EXPECT_EQ(research->Level, c.level + 1);
         EXPECT_EQ(store().GetInt("_isprocess4"), 0);
-        EXPECT_EQ(TapDamage::TapDamageValue, 17);  // the saved 12, raised once
+        EXPECT_EQ(TapDamage::TapDamageValue, 17);          // the saved 12, raised once
+        EXPECT_FLOAT_EQ(IncomeMoney::MoneyForKill, 1.3f);  // the saved 1.0, raised once
     } else {
         EXPECT_EQ(research->_isprocess, 1);
         EXPECT_EQ(research->Level, c.level);
