@@ -13,6 +13,7 @@
 #include "host/Log.h"
 #include "host/Sim.h"
 #include "host/TextFormat.h"
+#include "render/PlayLoop.h"
 
 namespace {
 
@@ -64,15 +65,25 @@ int main(int argc, char** argv) {
                    "else ~/.local/share/keepwatch)");
     app.add_option("--content", common.contentDir, "The content folder (scenes, templates)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--seed", common.seed, "Seed of the game's random numbers");
+    CLI::Option* seedOption =
+        app.add_option("--seed", common.seed, "Seed of the game's random numbers");
     app.add_flag("--dev", common.dev, "Developer keys and buttons in the window");
     app.add_option("--log-level", common.logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
 
     CLI::App* play = app.add_subcommand("play", "Open the game window (the default)");
     std::string playScript;
-    play->add_option("--script", playScript, "Drive the window with a sim script")
+    kw::PlayOptions playOptions;
+    double playUntil = -1;
+    play->add_option("--script", playScript,
+                     "Drive the window with a sim script, at real time (screenshot PATH "
+                     "saves a PNG)")
         ->check(CLI::ExistingFile);
+    play->add_option("--scene", playOptions.scene,
+                     "Scene to start in: build index or name (default: loading, else 0)");
+    play->add_option("--until", playUntil, "Close the window at this many seconds")
+        ->check(SecondsValidator());
+    play->add_flag("--stats", playOptions.stats, "Print frame time statistics at the end");
 
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless, driven by a script");
     kw::SimOptions simOptions;
@@ -124,11 +135,12 @@ int main(int argc, char** argv) {
         return kw::RunSim(simOptions, std::cout);
     }
 
-    // play: the window comes with the desktop front end; until then, a short headless run.
-    std::cout << "The game window is coming in a later build; running 10 s of the battle "
-                 "headless instead (see keepwatch sim --help).\n";
-    if (!playScript.empty()) simOptions.script = playScript;
-    simOptions.until = 10;
-    simOptions.stats = true;
-    return kw::RunSim(simOptions, std::cout);
+    // play, also with no command at all: the game window.
+    if (!playScript.empty()) playOptions.script = playScript;
+    if (playUntil >= 0) playOptions.until = playUntil;
+    if (seedOption->count()) playOptions.seed = common.seed;
+    playOptions.dev = common.dev;
+    playOptions.dataDir = dataDir;
+    playOptions.contentDir = common.contentDir;
+    return kw::RunPlay(playOptions, std::cout);
 }

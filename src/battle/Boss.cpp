@@ -1,5 +1,6 @@
 #include "battle/Boss.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -51,6 +52,13 @@ void Boss::Start() {
     if (GameObject* base = Target.Get()) WalkTo(base->transform.Position());
     StartRoutine(AgroLoop());
     ShowHealth();
+    fullHealth_ = _health;
+}
+
+float Boss::HealthFraction() const {
+    const int full = std::max(fullHealth_, _health);
+    if (full <= 0) return 1;
+    return std::clamp(static_cast<float>(_health) / static_cast<float>(full), 0.0f, 1.0f);
 }
 
 Routine Boss::AgroLoop() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/Component.h"
+#include "host/HealthReadout.h"
 #include "host/Ref.h"
 
 namespace kw {
@@ -24,7 +25,7 @@ class SkinnedRenderer;
 class Wallet;
 class WarriorAttack_1;
 
-class Boss : public Component {
+class Boss : public Component, public HealthReadout {
 public:
     // Distance within which the boss strikes its warrior.
     static constexpr float kAttackRange = 3.0f;
@@ -88,6 +89,8 @@ public:
     // Two materials at least, both worn by the body.
     std::optional<ContentProblem> CheckContent() const override;
     static void Reflect(TypeBuilder& t);
+    // Health over the health it started with (the window's bar).
+    float HealthFraction() const override;
 
 private:
     Routine AgroLoop();
@@ -97,6 +100,8 @@ private:
     void SetRun(bool running);
     void ShowMaterial(size_t entry);
     void ShowHealth();
+
+    int fullHealth_ = 0;  // _health at Start
 };
 
 }  // namespace kw

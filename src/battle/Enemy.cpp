@@ -1,5 +1,6 @@
 #include "battle/Enemy.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -78,6 +79,7 @@ void Enemy::Awake() {
             _health = SaturateToInt(int64_t{_health} * (player->level / 2 + 1));
         }
     }
+    fullHealth_ = _health;
     if (stats && stats->hat) {
         GameObject* holder = HatElement.Get();
         if (!holder) {
@@ -246,6 +248,11 @@ void Enemy::WalkTo(Vec3 position) {
     NavAgent* agent = _agent.Get();
     if (!agent) return;
     agent->SetDestination(position);  // asked every frame; the agent replans on change only
+}
+
+float Enemy::HealthFraction() const {
+    if (fullHealth_ <= 0) return 1;
+    return std::clamp(static_cast<float>(_health) / static_cast<float>(fullHealth_), 0.0f, 1.0f);
 }
 
 void Enemy::SetRun(bool running) {

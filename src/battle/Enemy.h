@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/Component.h"
+#include "host/HealthReadout.h"
 #include "host/Ref.h"
 
 namespace kw {
@@ -22,7 +23,7 @@ class SkinnedRenderer;
 class Wallet;
 class WarriorAttack_1;
 
-class Enemy : public Component {
+class Enemy : public Component, public HealthReadout {
 public:
     // Distance within which the enemy hits its warrior.
     static constexpr float kAttackRange = 3.0f;
@@ -83,6 +84,8 @@ public:
     void StopDistance();
     // Decides whether the target is within reach; a bomber blows up when it is.
     void CheckerAgro();
+    // Health over the health it came with (the window's bar).
+    float HealthFraction() const override;
 
     void Awake() override;
     void Start() override;
@@ -102,6 +105,7 @@ private:
     void ShowMaterial(size_t entry);
 
     std::string runBool_;  // "run" + runIndex, made at creation
+    int fullHealth_ = 0;   // _health once made
 };
 
 }  // namespace kw

@@ -20,6 +20,13 @@ KW_STATIC(MainBuild, Isdead)
 
 void MainBuild::Awake() {
     Isdead = false;
+    startHealth_ = health;
+}
+
+float MainBuild::HealthFraction() const {
+    const int full = std::max(startHealth_, health);
+    if (full <= 0) return 1;
+    return std::clamp(static_cast<float>(health) / static_cast<float>(full), 0.0f, 1.0f);
 }
 
 void MainBuild::Start() {

@@ -6,6 +6,7 @@
 // killing themselves, levels stop advancing) until the next scene load.
 
 #include "host/Component.h"
+#include "host/HealthReadout.h"
 #include "host/Ref.h"
 
 namespace kw {
@@ -14,7 +15,7 @@ class Collider;
 class GameUI;
 class Label;
 
-class MainBuild : public Component {
+class MainBuild : public Component, public HealthReadout {
 public:
     // True once the base has fallen; every scene load clears it.
     static bool Isdead;
@@ -34,6 +35,9 @@ public:
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
     static void Reflect(TypeBuilder& t);
+    // Health over the designer's starting health; its bar always shows.
+    float HealthFraction() const override;
+    bool AlwaysShowHealth() const override { return true; }
 
 private:
     // `other` is the collider that caused it (not used).
@@ -41,6 +45,7 @@ private:
     void ShowHealth();
 
     Ref<GameUI> _gameUI;
+    int startHealth_ = 0;  // the designer's health, kept at Awake
 };
 
 }  // namespace kw

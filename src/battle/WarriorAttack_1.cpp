@@ -122,6 +122,12 @@ Routine WarriorAttack_1::attackDelay() {
     if (!isdead) SetColliders(true);
 }
 
+float WarriorAttack_1::HealthFraction() const {
+    // Rampage raises health past the row's full health: the bar shows full then.
+    if (_startHealth <= 0) return 1;
+    return std::clamp(_health / _startHealth, 0.0f, 1.0f);
+}
+
 void WarriorAttack_1::TakeDamage(int damage) {
     _health -= static_cast<float>(damage);
     if (TraceWriter* t = Trace()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/Component.h"
+#include "host/HealthReadout.h"
 #include "host/Ref.h"
 #include "host/Routine.h"
 
@@ -25,7 +26,7 @@ class ParticleEffect;
 class SkinnedRenderer;
 class SoundSource;
 
-class WarriorAttack_1 : public Component {
+class WarriorAttack_1 : public Component, public HealthReadout {
 public:
     // Designer: the warrior's number; names its saved keys and picks its equipment scheme.
     int id = 0;
@@ -102,6 +103,8 @@ public:
     void OnTriggerEnter(Collider& other) override;
     std::optional<ContentProblem> CheckContent() const override;
     static void Reflect(TypeBuilder& t);
+    // Health over the stat row's full health (the window's bar).
+    float HealthFraction() const override;
 
 private:
     // Lands the strike after the wind-up.

@@ -1,0 +1,58 @@
+#include "render/FrameStats.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace kw {
+
+double FrameStats::Percentile(double q) const {
+    if (frames_.empty()) return 0;
+    std::vector<double> sorted = frames_;
+    std::sort(sorted.begin(), sorted.end());
+    size_t i = static_cast<size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(i, sorted.size() - 1)];
+}
+
+std::string FrameStats::Line(double rssMb) const {
+    double mean = 0, max = 0;
+    for (double f : frames_) {
+        mean += f;
+        max = std::max(max, f);
+    }
+    if (!frames_.empty()) mean /= static_cast<double>(frames_.size());
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "frame_ms mean=%.3f p50=%.3f p99=%.3f max=%.3f frames=%zu first_frame_ms=%.1f "
+                  "rss_mb=%.1f",
+                  mean, Percentile(0.5), Percentile(0.99), max, frames_.size(), firstFrameMs_,
+                  rssMb);
+    return line;
+}
+
+double FrameStats::ProcessAgeMs() {
+    // Field 22 of /proc/self/stat is the start in clock ticks since boot; the name in field
+    // 2 may hold blanks, so count from its closing parenthesis.
+    std::ifstream in("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+        if (i == 22) startTicks = std::stoull(field);
+    }
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double nowMs = static_cast<double>(now.tv_sec) * 1000 + now.tv_nsec / 1e6;
+    return std::max(0.0, nowMs - static_cast<double>(startTicks) / ticks * 1000);
+}
+
+}  // namespace kw

@@ -1,0 +1,28 @@
+#pragma once
+// Frame times of a window run and the one line `--stats` prints at its end:
+//     frame_ms mean=… p50=… p99=… max=… frames=… first_frame_ms=… rss_mb=…
+
+#include <string>
+#include <vector>
+
+namespace kw {
+
+class FrameStats {
+public:
+    // One frame's work in milliseconds (the wait for the display left out).
+    void Add(double ms) { frames_.push_back(ms); }
+    // Milliseconds from the process start to the first frame on screen.
+    void SetFirstFrame(double ms) { firstFrameMs_ = ms; }
+    size_t count() const { return frames_.size(); }
+    // The nearest-rank percentile q (0..1) of the frame times; 0 without frames.
+    double Percentile(double q) const;
+    std::string Line(double rssMb) const;
+    // Milliseconds since this process started (the kernel's start time of the process).
+    static double ProcessAgeMs();
+
+private:
+    std::vector<double> frames_;
+    double firstFrameMs_ = 0;
+};
+
+}  // namespace kw
