@@ -23,6 +23,7 @@
 #include "host/Label.h"
 #include "host/Mask.h"
 #include "host/World.h"
+#include "render/GameWindow.h"
 #include "render/UiPainter.h"
 #include "render/Viewport.h"
 
@@ -53,15 +54,13 @@ constexpr const char* kLooks = R"({
 class UiPainterTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!std::getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window_ = SDL_CreateWindow("ui test", 0, 0, kWidth, kHeight,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window_) gl_ = SDL_GL_CreateContext(window_);
-        if (!gl_) return;
+        // The game's own window (a sanitizer build keeps the GL driver mapped for the leak
+        // report, as in the game).
+        std::string error;
+        window_holder_ = GameWindow::Open(kWidth, kHeight, error);
+        if (!window_holder_) return;
+        window_ = window_holder_->window();
+        gl_ = window_holder_->context();
         content_ = fs::temp_directory_path() / "kw_ui_painter_test";
         fs::create_directories(content_);
         std::ofstream(content_ / "ui.json") << kLooks;
@@ -70,10 +69,10 @@ protected:
     static void TearDownTestSuite() {
         delete painter_;
         painter_ = nullptr;
-        if (gl_) SDL_GL_DeleteContext(gl_);
-        if (window_) SDL_DestroyWindow(window_);
+        window_holder_.reset();
+        window_ = nullptr;
+        gl_ = nullptr;
         if (!content_.empty()) fs::remove_all(content_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     void SetUp() override {
         if (!painter_) GTEST_SKIP() << "no display or GL context";
@@ -138,6 +137,7 @@ protected:
                std::abs(a.b - b.b) <= tolerance;
     }
     static bool Bright(Rgb c) { return c.r > 128 && c.g > 128 && c.b > 128; }
+    static inline std::unique_ptr<GameWindow> window_holder_;
 
     static inline SDL_Window* window_ = nullptr;
     static inline SDL_GLContext gl_ = nullptr;
