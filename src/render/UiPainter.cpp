@@ -44,6 +44,8 @@ const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu"};
 // Pixel sizes of the regular and bold faces kept in the font atlas.
 constexpr float kLargestRegular = 56;
 constexpr float kSmallestBold = 20;
+// Canvas units of the largest text drawn sharp (the title); larger text is scaled up.
+constexpr float kSharpestText = 112;
 
 // How a sprite name is drawn: a filled rounded rectangle (or a disc) with an optional border,
 // drop shadow and centred symbol.
@@ -218,6 +220,12 @@ struct UiPainter::State {
     float boldFrom = 56;
     ImVector<ImWchar> glyphRanges;  // must outlive the atlas build
     ImVector<ImWchar> wideGlyphRanges;
+    // What the atlas is built from, and the largest pixel size it holds so far (0: not
+    // built). Rasterising the glyphs is most of the first frame's cost, and the large sizes
+    // most of that, so the atlas holds only the sizes the window needs and grows with it.
+    std::vector<float> fontSizes;
+    std::string regularFile, boldFile;
+    float atlasUpTo = 0;
 
     bool textInputOn = false;
 
@@ -231,6 +239,8 @@ struct UiPainter::State {
 
     void LoadLooks(const std::filesystem::path& contentDir);
     void LoadFonts(const std::filesystem::path& contentDir, const nlohmann::json& fonts);
+    // (Re)builds the atlas with every size up to the first one that reaches `pixels`.
+    void BuildAtlas(float pixels);
 
     // Canvas point (y up) to ImGui's coordinates (window points, y down).
     ImVec2 ToScreen(float cx, float cy) const {
@@ -365,12 +375,23 @@ void UiPainter::State::LoadFonts(const std::filesystem::path& contentDir,
     common.BuildRanges(&glyphRanges);
     wide.BuildRanges(&wideGlyphRanges);
 
-    const std::string regularFile = find(ReadString(fonts, "regular", "DejaVuSans.ttf"));
-    const std::string boldFile = find(ReadString(fonts, "bold", "DejaVuSans-Bold.ttf"));
+    regularFile = find(ReadString(fonts, "regular", "DejaVuSans.ttf"));
+    boldFile = find(ReadString(fonts, "bold", "DejaVuSans-Bold.ttf"));
+    fontSizes = sizes;
     // The atlas texture is as tall as its glyphs need, not the next power of two (which
     // can double its memory).
     io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-    for (float size : sizes) {
+}
+
+void UiPainter::State::BuildAtlas(float pixels) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    regular.clear();
+    bold.clear();
+    atlasUpTo = 0;
+    for (float size : fontSizes) {
+        if (atlasUpTo >= pixels) break;
+        atlasUpTo = size;
         ImFontConfig cfg;
         // Sub-pixel oversampling only where glyphs are small enough for it to show.
         cfg.OversampleH = size < 24 ? 2 : 1;
@@ -788,6 +809,16 @@ void UiPainter::Draw(World& world, const Viewport& vp) {
         }
     }
 
+    // The atlas holds the sizes this window needs; a window grown past them rebuilds it.
+    const float wanted = kSharpestText * vp.scale;
+    if (s.atlasUpTo == 0 || (wanted > s.atlasUpTo && s.atlasUpTo < s.fontSizes.back())) {
+        const bool uploaded = s.atlasUpTo > 0;
+        s.BuildAtlas(wanted);
+        if (uploaded) {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+        }
+    }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
