@@ -404,5 +404,35 @@ TEST_F(UiPainterTest, TypedTextGoesToTheFocusedField) {
     field->EndEdit();
 }
 
+// The font atlas holds the sizes the window needs; a window grown past them bakes it again,
+// and text keeps drawing (four times the ink at twice the scale).
+TEST_F(UiPainterTest, GrowingTheWindowBakesLargerText) {
+    Label* label = Add<Label>("Text", {540, 960}, {1000, 400});
+    label->text = "Keep";
+    label->fontSize = 110;
+    auto inkAt = [&](float zoom) {
+        Viewport vp = Viewport::Fit(kWidth, kHeight);
+        vp.scale *= zoom;
+        vp.width = static_cast<int>(vp.width * zoom);
+        vp.height = static_cast<int>(vp.height * zoom);
+        vp.x = (kWidth - vp.width) / 2;
+        vp.y = (kHeight - vp.height) / 2;
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        painter_->Draw(world_, vp);
+        pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        int n = 0;
+        for (size_t i = 0; i < pixels_.size(); i += 4) n += pixels_[i] > 128 ? 1 : 0;
+        return n;
+    };
+    const int normal = inkAt(1);
+    const int doubled = inkAt(2);
+    EXPECT_GT(normal, 100);
+    EXPECT_GT(doubled, normal * 3);
+    EXPECT_EQ(inkAt(1), normal) << "back to the first size, the same picture";
+}
+
 }  // namespace
 }  // namespace kw
