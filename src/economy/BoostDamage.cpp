@@ -7,7 +7,9 @@ namespace kw {
 int BoostDamage::damage = 1;
 KW_STATIC(BoostDamage, damage)
 
-Label* BoostDamage::ValueLabel() const { return _DamageDisplayText.Get(); }
+Label* BoostDamage::ValueLabel() const {
+    return _DamageDisplayText.Get();
+}
 
 void BoostDamage::Reflect(TypeBuilder& t) {
     t.Field("_DamageDisplayText", &BoostDamage::_DamageDisplayText);

@@ -7,7 +7,9 @@ namespace kw {
 int TapDamage::TapDamageValue = 2;
 KW_STATIC(TapDamage, TapDamageValue)
 
-Label* TapDamage::ValueLabel() const { return TapDamageValueDisplayText.Get(); }
+Label* TapDamage::ValueLabel() const {
+    return TapDamageValueDisplayText.Get();
+}
 
 void TapDamage::Reflect(TypeBuilder& t) {
     t.Field("TapDamageValueDisplayText", &TapDamage::TapDamageValueDisplayText);

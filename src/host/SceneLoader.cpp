@@ -22,8 +22,8 @@ namespace {
 // Never a valid template name, so no reference can reach the hidden holder.
 constexpr const char* kStagingName = "/loading";
 
-const std::vector<std::string> kObjectKeys = {"name",     "active",     "layer",
-                                              "position", "rotation",   "scale",
+const std::vector<std::string> kObjectKeys = {"name",      "active",     "layer",
+                                              "position",  "rotation",   "scale",
                                               "keepAlive", "components", "children"};
 
 std::string Join(const std::vector<std::string>& names) {
@@ -454,7 +454,6 @@ void SceneLoader::Commit() {
     }  // the batch closes: the new scene wakes, then the systems hear of it
     world.NotifySceneLoaded();
 }
-
 
 void SceneLoader::Load(const Content& content, std::string_view sceneName) {
     SceneLoader loader(content, sceneName);

@@ -53,8 +53,9 @@ TEST_F(WalletTest, KillsAddUpAsFloatsAndAffordabilityTruncates) {
     struct Case {
         float money;
         int read;
-    } cases[] = {{99.9f, 99}, {100.0f, 100}, {-0.5f, 0}, {-1.5f, -1}, {3e9f, 2147483647}, {-3e9f, -2147483647 - 1},
-                   {std::nanf(""), 0}};
+    } cases[] = {{99.9f, 99},       {100.0f, 100},      {-0.5f, 0},
+                 {-1.5f, -1},       {3e9f, 2147483647}, {-3e9f, -2147483647 - 1},
+                 {std::nanf(""), 0}};
     for (const Case& c : cases) {
         w->_money = c.money;
         EXPECT_EQ(w->GetMoney(), c.read) << c.money;

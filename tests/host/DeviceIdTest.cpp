@@ -1,5 +1,3 @@
-#include "host/DeviceId.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "host/DataDir.h"
+#include "host/DeviceId.h"
 #include "host/Random.h"
 
 namespace kw {
@@ -78,11 +77,11 @@ TEST_F(DeviceIdTest, KeepsAHandEditedFileWithoutItsNewline) {
 TEST_F(DeviceIdTest, DamagedFileIsReplacedWithOneWarning) {
     const char* damaged[] = {
         "",
-        "0123456789abcdef",                     // too short
-        "0123456789abcdef0123456789abcdef0",    // too long
-        "0123456789abcdef0123456789abcdeg",     // not hex
-        "0123456789ABCDEF0123456789ABCDEF",     // not a form Get writes
-        "01234567 89abcdef0123456789abcde",     // blank inside
+        "0123456789abcdef",                   // too short
+        "0123456789abcdef0123456789abcdef0",  // too long
+        "0123456789abcdef0123456789abcdeg",   // not hex
+        "0123456789ABCDEF0123456789ABCDEF",   // not a form Get writes
+        "01234567 89abcdef0123456789abcde",   // blank inside
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);

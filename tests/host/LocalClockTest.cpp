@@ -1,10 +1,10 @@
-#include "host/LocalClock.h"
-
 #include <gtest/gtest.h>
 #include <time.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "host/LocalClock.h"
 
 namespace kw {
 namespace {
@@ -49,8 +49,8 @@ TEST_F(LocalClockTest, FormatParseRoundTrip) {
         ASSERT_TRUE(ParseDateTime(c.text, back)) << c.text;
         EXPECT_EQ(back, c.value) << c.text;
         CivilTime civil = c.value.ToCivil();
-        EXPECT_EQ(DateTime::FromCivil(civil.year, civil.month, civil.day, civil.hour,
-                                      civil.minute, civil.second),
+        EXPECT_EQ(DateTime::FromCivil(civil.year, civil.month, civil.day, civil.hour, civil.minute,
+                                      civil.second),
                   c.value);
     }
     // Fractions are cut off, not rounded.

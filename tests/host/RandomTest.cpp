@@ -1,11 +1,11 @@
-#include "host/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cfloat>
 #include <climits>
 #include <vector>
+
+#include "host/Random.h"
 
 namespace kw {
 namespace {
@@ -25,8 +25,7 @@ TEST(RandomTest, RangesArePinnedForASeed) {
     std::vector<float> floats;
     for (int i = 0; i < 4; ++i) floats.push_back(Random::Range(-5.0f, 5.0f));
     EXPECT_EQ(ints, (std::vector<int>{3, 28, 33, 30, 80, 99, 6, 13}));
-    EXPECT_EQ(floats,
-              (std::vector<float>{0.498591661f, 1.56620741f, -4.29684353f, -4.57970715f}));
+    EXPECT_EQ(floats, (std::vector<float>{0.498591661f, 1.56620741f, -4.29684353f, -4.57970715f}));
 }
 
 TEST(RandomTest, SameSeedSameSequenceOtherSeedOtherSequence) {
@@ -59,9 +58,17 @@ TEST(RandomTest, IntRangeBounds) {
     struct Case {
         int a, b;
     };
-    const Case cases[] = {{0, 1},      {5, 5},        {5, 4},           {-10, -3},
-                          {-3, 3},     {0, 2},        {INT_MIN, INT_MAX}, {INT_MIN, INT_MIN + 2},
-                          {INT_MAX - 1, INT_MAX}, {0, INT_MAX}, {INT_MIN, 0}};
+    const Case cases[] = {{0, 1},
+                          {5, 5},
+                          {5, 4},
+                          {-10, -3},
+                          {-3, 3},
+                          {0, 2},
+                          {INT_MIN, INT_MAX},
+                          {INT_MIN, INT_MIN + 2},
+                          {INT_MAX - 1, INT_MAX},
+                          {0, INT_MAX},
+                          {INT_MIN, 0}};
     Random::Seed(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "[" << c.a << ", " << c.b << ")");
@@ -94,8 +101,8 @@ TEST(RandomTest, FloatRangeBoundsBothEndsIncluded) {
     struct Case {
         float a, b;
     };
-    const Case cases[] = {{0.0f, 1.0f},    {2.5f, 2.5f},        {3.0f, -3.0f},
-                          {-7.0f, -6.5f},  {-FLT_MAX, FLT_MAX}, {1e-30f, 2e-30f},
+    const Case cases[] = {{0.0f, 1.0f},        {2.5f, 2.5f},        {3.0f, -3.0f},
+                          {-7.0f, -6.5f},      {-FLT_MAX, FLT_MAX}, {1e-30f, 2e-30f},
                           {1e8f, 1e8f + 64.0f}};
     Random::Seed(2);
     for (const Case& c : cases) {

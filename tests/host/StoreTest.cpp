@@ -213,7 +213,8 @@ TEST_F(StoreTest, EntriesAreSortedByKeyWithTheirTypes) {
     store.SetInt("B", 0);
     const auto entries = store.Entries();
     std::vector<std::string> listed;
-    for (const auto& e : entries) listed.push_back(e.key + ":" + StoreTypeName(StoreTypeOf(e.value)));
+    for (const auto& e : entries)
+        listed.push_back(e.key + ":" + StoreTypeName(StoreTypeOf(e.value)));
     EXPECT_EQ(listed, (std::vector<std::string>{"B:int", "_money:float", "a:int", "b:string"}));
     EXPECT_EQ(std::get<float>(entries[1].value), 1500.4f);
     EXPECT_EQ(StoreTypeName(StoreTypeOf(StoreValue())), "none"s);

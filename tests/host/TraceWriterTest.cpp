@@ -1,5 +1,3 @@
-#include "host/TraceWriter.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "host/TraceWriter.h"
 
 namespace kw {
 namespace {
@@ -65,9 +65,8 @@ TEST_F(TraceWriterTest, WritesOneJsonObjectPerLine) {
     std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], R"({"t":12.5,"frame":750,"event":"store","key":"_money","value":1500.4})");
-    EXPECT_EQ(lines[1],
-              R"({"t":0.3,"frame":18,"event":"mix","n":3,"neg":-7,"big":1099511627776,)"
-              R"("d":0.1,"on":true,"name":"tab\there \"q\"","view":"v","inf":"inf"})");
+    EXPECT_EQ(lines[1], R"({"t":0.3,"frame":18,"event":"mix","n":3,"neg":-7,"big":1099511627776,)"
+                        R"("d":0.1,"on":true,"name":"tab\there \"q\"","view":"v","inf":"inf"})");
     EXPECT_EQ(lines[2], R"({"t":20,"frame":1200,"event":"bare"})");
     EXPECT_EQ(lines[3], R"({"t":12.5,"frame":750,"event":"built","a":1,"b":2.5})");
 
