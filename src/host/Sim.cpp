@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "host/ContentError.h"
+#include "host/ExitStatus.h"
 #include "host/GameSession.h"
 #include "host/LocalClock.h"
 #include "host/Log.h"
@@ -47,11 +47,10 @@ void PrintStats(std::vector<double> stepsMs, std::ostream& out) {
 
 int RunSim(const SimOptions& options, std::ostream& out) {
     Script script;
-    try {
-        if (options.script) script = Script::Load(*options.script);
-    } catch (const ScriptError& e) {
-        log::Error(e.what());
-        return 2;
+    if (int status = RunWithExitStatus([&] {
+            if (options.script) script = Script::Load(*options.script);
+        })) {
+        return status;
     }
     DateTime start;
     if (!ParseDateTime(options.clock.empty() ? kDefaultSimClock : options.clock, start)) {
@@ -73,7 +72,7 @@ int RunSim(const SimOptions& options, std::ostream& out) {
         ~TraceOff() { SetTrace(nullptr); }
     } traceOff;
 
-    try {
+    return RunWithExitStatus([&] {
         GameSession session({options.dataDir, options.contentDir, options.scene});
         ScriptRunner runner(script, session, out);
         double stop = options.until.value_or(1e300);
@@ -102,17 +101,7 @@ int RunSim(const SimOptions& options, std::ostream& out) {
             ++frame;
         }
         if (options.stats) PrintStats(std::move(stepsMs), out);
-    } catch (const ScriptError& e) {
-        log::Error(e.what());
-        return 2;
-    } catch (const ContentError& e) {
-        log::Error(e.what());
-        return 2;
-    } catch (const StoreError& e) {
-        log::Error(e.what());
-        return 1;
-    }
-    return 0;
+    });
 }
 
 }  // namespace kw

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "host/Content.h"
-#include "host/ContentError.h"
+#include "host/ExitStatus.h"
 #include "host/GameSession.h"
 #include "host/Log.h"
 #include "host/ProcessStats.h"
 #include "host/Random.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
-#include "host/Store.h"
 #include "host/Time.h"
 #include "render/AudioOut.h"
 #include "render/FrameStats.h"
@@ -120,11 +119,10 @@ private:
 
 int RunPlay(const PlayOptions& options, std::ostream& out) {
     Script script;
-    try {
-        if (options.script) script = Script::Load(*options.script);
-    } catch (const ScriptError& e) {
-        log::Error(e.what());
-        return 2;
+    if (int status = RunWithExitStatus([&] {
+            if (options.script) script = Script::Load(*options.script);
+        })) {
+        return status;
     }
     Random::Seed(options.seed ? *options.seed : std::random_device{}());
 
@@ -136,77 +134,69 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     }
 
     try {
-        Frontend front(*window, options);
-        GameSession session({options.dataDir, options.contentDir, FirstScene(options)});
-        ScriptRunner runner(script, session, out);
-        std::vector<std::string> shots;
-        runner.SetScreenshot([&](const std::string& path) { shots.push_back(path); });
+        return RunWithExitStatus([&] {
+            Frontend front(*window, options);
+            GameSession session({options.dataDir, options.contentDir, FirstScene(options)});
+            ScriptRunner runner(script, session, out);
+            std::vector<std::string> shots;
+            runner.SetScreenshot([&](const std::string& path) { shots.push_back(path); });
 
-        FrameStats stats;
-        const Clock::time_point start = Clock::now();
-        Clock::time_point last = start;
-        double elapsed = 0;  // unscaled seconds given to the game, the script's clock
-        bool first = true;
-        const double stopAt = options.until.value_or(1e300);
-        while (true) {
-            const Clock::time_point t0 = Clock::now();
-            if (front.Pump(session.world())) session.Quit();
-            if (session.quit()) break;
-            runner.RunDue(elapsed);
-            const double stop = std::min(stopAt, runner.StopTime());
-            const bool scriptDone =
-                options.script && !options.until && runner.Finished() && runner.StopTime() > 1e299;
-            if (session.quit() || elapsed + 1e-9 >= stop || scriptDone) {
-                if (!shots.empty() && !session.quit()) {
-                    // Screenshots asked for in the last frame still show that frame.
-                    front.Draw(session.world());
-                    front.Capture(shots);
+            FrameStats stats;
+            const Clock::time_point start = Clock::now();
+            Clock::time_point last = start;
+            double elapsed = 0;  // unscaled seconds given to the game, the script's clock
+            bool first = true;
+            const double stopAt = options.until.value_or(1e300);
+            while (true) {
+                const Clock::time_point t0 = Clock::now();
+                if (front.Pump(session.world())) session.Quit();
+                if (session.quit()) break;
+                runner.RunDue(elapsed);
+                const double stop = std::min(stopAt, runner.StopTime());
+                const bool scriptDone = options.script && !options.until && runner.Finished() &&
+                                        runner.StopTime() > 1e299;
+                if (session.quit() || elapsed + 1e-9 >= stop || scriptDone) {
+                    if (!shots.empty() && !session.quit()) {
+                        // Screenshots asked for in the last frame still show that frame.
+                        front.Draw(session.world());
+                        front.Capture(shots);
+                    }
+                    break;
                 }
-                break;
+                const double dt =
+                    first ? 1.0 / 60.0 : std::clamp(Seconds(t0 - last), 0.0, kMaxFrameSeconds);
+                last = t0;
+                session.world().Frame(dt, Seconds(t0 - start) + dt);
+                elapsed += dt;
+                if (session.quit()) break;
+                const bool drawn = !window->Minimised();
+                if (drawn) {
+                    front.Draw(session.world());
+                    if (!shots.empty()) front.Capture(shots);
+                }
+                // Software GL draws when asked to finish; without this the figure would leave out
+                // the drawing itself.
+                if (drawn && options.stats) glFinish();
+                const Clock::time_point t1 = Clock::now();
+                if (drawn) window->Swap();
+                if (first) {
+                    stats.SetFirstFrame(FrameStats::ProcessAgeMs());
+                    first = false;
+                } else {
+                    stats.Add(Seconds(t1 - t0) * 1000);
+                }
+                front.Sync(session.world());
+                // Without vsync (or minimised), hold the loop near 60 frames a second.
+                const Clock::duration spent = Clock::now() - t0;
+                const auto frame = std::chrono::microseconds(16400);
+                if (spent < frame) std::this_thread::sleep_for(frame - spent);
             }
-            const double dt =
-                first ? 1.0 / 60.0 : std::clamp(Seconds(t0 - last), 0.0, kMaxFrameSeconds);
-            last = t0;
-            session.world().Frame(dt, Seconds(t0 - start) + dt);
-            elapsed += dt;
-            if (session.quit()) break;
-            const bool drawn = !window->Minimised();
-            if (drawn) {
-                front.Draw(session.world());
-                if (!shots.empty()) front.Capture(shots);
-            }
-            // Software GL draws when asked to finish; without this the figure would leave out
-            // the drawing itself.
-            if (drawn && options.stats) glFinish();
-            const Clock::time_point t1 = Clock::now();
-            if (drawn) window->Swap();
-            if (first) {
-                stats.SetFirstFrame(FrameStats::ProcessAgeMs());
-                first = false;
-            } else {
-                stats.Add(Seconds(t1 - t0) * 1000);
-            }
-            front.Sync(session.world());
-            // Without vsync (or minimised), hold the loop near 60 frames a second.
-            const Clock::duration spent = Clock::now() - t0;
-            const auto frame = std::chrono::microseconds(16400);
-            if (spent < frame) std::this_thread::sleep_for(frame - spent);
-        }
-        if (options.stats) out << stats.Line(ResidentMemoryMb()) << "\n";
-    } catch (const ScriptError& e) {
-        log::Error(e.what());
-        return 2;
-    } catch (const ContentError& e) {
-        log::Error(e.what());
-        return 2;
-    } catch (const StoreError& e) {
-        log::Error(e.what());
-        return 1;
+            if (options.stats) out << stats.Line(ResidentMemoryMb()) << "\n";
+        });
     } catch (const ShaderError& e) {
         log::Error(log::Cat("renderer: ", e.what()));
         return 1;
     }
-    return 0;
 }
 
 }  // namespace kw
