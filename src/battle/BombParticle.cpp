@@ -7,13 +7,13 @@
 #include "battle/Enemy.h"
 #include "economy/BoostDamage.h"
 #include "host/Collider.h"
+#include "host/IntRange.h"
 #include "host/Label.h"  // the upgrade header reaches through a Ref<Label>
 
 namespace kw {
 
 void BombParticle::OnTriggerEnter(Collider& other) {
-    const int boosted = static_cast<int>(
-        std::min<int64_t>(static_cast<int64_t>(BoostDamage::damage) + kDamage, INT32_MAX));
+    const int boosted = SaturateToInt(int64_t{BoostDamage::damage} + kDamage);
     GameObject& o = other.gameObject();
     if (Enemy* enemy = o.GetComponent<Enemy>()) enemy->TakeDamage(boosted, 0);
     if (Boss* boss = o.GetComponent<Boss>()) boss->TakeDamage(boosted, 0);

@@ -10,6 +10,7 @@
 #include "economy/Wallet.h"
 #include "host/Animator.h"
 #include "host/BoxCollider.h"
+#include "host/IntRange.h"
 #include "host/Label.h"
 #include "host/Log.h"
 #include "host/NavAgent.h"
@@ -32,12 +33,6 @@ constexpr float kFlashSeconds = 0.2f;
 constexpr float kBodySeconds = 2.0f;
 constexpr float kLabelTiltX = 55.0f;
 constexpr float kLabelTurnY = 25.0f;
-
-int SaturateToInt(int64_t v) {
-    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "economy/Wallet.h"
 #include "host/Animator.h"
 #include "host/BoxCollider.h"
+#include "host/IntRange.h"
 #include "host/Label.h"
 #include "host/Log.h"
 #include "host/NavAgent.h"
@@ -38,20 +39,6 @@ constexpr int kBaseFallenDamage = 1000;
 constexpr int kPoisonDamage = 10;  // on top of the spell-damage bonus
 constexpr float kPoisonInterval = 1.0f;
 constexpr float kBodySeconds = 2.0f;  // a dead body stays this long
-
-int SaturateToInt(int64_t v) {
-    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
-// Truncates toward zero, saturating at the int range; NaN reads 0.
-int TruncateToInt(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
-    if (v < -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
 
 }  // namespace
 

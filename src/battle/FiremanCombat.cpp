@@ -7,6 +7,7 @@
 #include "battle/Enemy.h"
 #include "economy/BoostDamage.h"
 #include "host/Animator.h"
+#include "host/IntRange.h"
 #include "host/Label.h"  // the upgrade header reaches through a Ref<Label>
 #include "host/Random.h"
 
@@ -23,8 +24,7 @@ Routine FiremanCombat::StartAnimator() {
 }
 
 void FiremanCombat::OnParticleCollision(GameObject& other) {
-    const int boosted = static_cast<int>(
-        std::min<int64_t>(static_cast<int64_t>(BoostDamage::damage) + kDamage, INT32_MAX));
+    const int boosted = SaturateToInt(int64_t{BoostDamage::damage} + kDamage);
     if (Enemy* enemy = other.GetComponent<Enemy>()) enemy->TakeDamage(boosted, 0);
     if (Boss* boss = other.GetComponent<Boss>()) boss->TakeDamage(boosted, 0);
 }

@@ -7,21 +7,15 @@
 #include "battle/Enemy.h"
 #include "battle/WarriorAttack_1.h"
 #include "economy/BoostDamage.h"
+#include "host/IntRange.h"
 #include "host/Label.h"  // the upgrade header reaches through a Ref<Label>
 
 namespace kw {
 
-namespace {
-
-// a + b kept inside the int range.
-int AddClamped(int a, int b) {
-    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void ParticleCollisionDamage::OnParticleCollision(GameObject& other) {
-    const int boosted = AddClamped(damage, BoostDamage::damage);
+    const int boosted = SaturateToInt(int64_t{damage} + BoostDamage::damage);
     if (Enemy* enemy = other.GetComponent<Enemy>()) enemy->TakeDamage(boosted, 0);
     if (Boss* boss = other.GetComponent<Boss>()) boss->TakeDamage(boosted, 0);
     // Warriors take the blast without the boost.

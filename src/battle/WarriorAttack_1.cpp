@@ -9,6 +9,7 @@
 #include "host/Animator.h"
 #include "host/BoxCollider.h"
 #include "host/CapsuleCollider.h"
+#include "host/IntRange.h"
 #include "host/Log.h"
 #include "host/ParticleEffect.h"
 #include "host/Prefs.h"
@@ -28,19 +29,6 @@ void PlayEffect(const Ref<ParticleEffect>& effect) {
 
 void StopEffect(const Ref<ParticleEffect>& effect) {
     if (ParticleEffect* e = effect.Get()) e->Stop();
-}
-
-// A rampage product truncated toward zero, kept inside the int range (NaN reads 0).
-int TruncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    const double t = std::trunc(value);
-    if (t >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    if (t <= static_cast<double>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(t);
 }
 
 // Equipment pieces by upgrade level: -1 leaves a piece as it is, 0 hides it, 1 shows it.

@@ -9,6 +9,7 @@
 #include "economy/Wallet.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
+#include "host/IntRange.h"
 #include "host/Label.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr const char* kLevelKey = "earnLevel";
 
-int32_t Saturate(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 }  // namespace
 
 bool EarnBuild::_inGame = false;
@@ -34,14 +30,14 @@ int32_t EarnBuild::OfflineEarnings(double awaySeconds, int level) {
     if (!(awaySeconds > 0)) return 0;
     if (awaySeconds >= kFlatHours * 3600) return kFlatEarn;
     const auto minutes = static_cast<int64_t>(awaySeconds / 60);  // whole minutes, < 480
-    return Saturate(int64_t{level} * minutes);
+    return SaturateToInt(int64_t{level} * minutes);
 }
 
 void EarnBuild::EnsureLoaded() {
     if (loaded_) return;
     loaded_ = true;
     // A negative saved count would make an income that takes money each minute.
-    level = Saturate(int64_t{std::max(Prefs::GetInt(kLevelKey), 0)} + 1);
+    level = SaturateToInt(int64_t{std::max(Prefs::GetInt(kLevelKey), 0)} + 1);
 }
 
 void EarnBuild::Start() {
@@ -73,8 +69,8 @@ void EarnBuild::Update() {
 
 void EarnBuild::Upgrade() {
     EnsureLoaded();
-    level = Saturate(int64_t{level} + 1);
-    Prefs::SetInt(kLevelKey, Saturate(int64_t{level} - 1));
+    level = SaturateToInt(int64_t{level} + 1);
+    Prefs::SetInt(kLevelKey, SaturateToInt(int64_t{level} - 1));
     RefreshIncomeLabels();
 }
 

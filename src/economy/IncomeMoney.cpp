@@ -7,6 +7,7 @@
 #include "economy/Wallet.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
+#include "host/IntRange.h"
 #include "host/Label.h"
 #include "host/Prefs.h"
 #include "host/World.h"
@@ -36,8 +37,7 @@ void IncomeMoney::EnsureLoaded() {
 }
 
 int IncomeMoney::GetCurrentPrice() const {
-    const int64_t price = 250 * (static_cast<int64_t>(_level) + 1);
-    return static_cast<int>(std::clamp<int64_t>(price, INT32_MIN, INT32_MAX));
+    return SaturateToInt(250 * (static_cast<int64_t>(_level) + 1));
 }
 
 void IncomeMoney::RefreshFace() {

@@ -18,6 +18,7 @@
 #include "flow/WindowsUI.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
+#include "host/IntRange.h"
 #include "host/Label.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
@@ -35,11 +36,6 @@ const T* Entry(const std::vector<T>& table, size_t row) {
     return &table[std::min(row, table.size() - 1)];
 }
 
-int32_t Saturate(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 }  // namespace
 
 size_t UpgradeDetails::Row() const {
@@ -52,7 +48,7 @@ bool UpgradeDetails::IsMaxed() const {
 
 int32_t UpgradeDetails::GetCurrentPrice() const {
     // A negative stored level is charged as level 0, never paid out.
-    return Saturate(kPriceStep * (int64_t{std::max(Level, 0)} + 1));
+    return SaturateToInt(kPriceStep * (int64_t{std::max(Level, 0)} + 1));
 }
 
 std::string UpgradeDetails::TimerText(float seconds) {
@@ -136,7 +132,7 @@ void UpgradeDetails::Complete() {
 }
 
 void UpgradeDetails::LevelStep() {
-    Level = Saturate(int64_t{Level} + 1);
+    Level = SaturateToInt(int64_t{Level} + 1);
     Prefs::SetInt(Prefs::Key("Level", Id), Level);
     GameObject* target = ActiveElemeny.Get();
     if (!target) {

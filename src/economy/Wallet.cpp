@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "host/Input.h"
+#include "host/IntRange.h"
 #include "host/Prefs.h"
 #include "host/SoundSource.h"
 #include "host/TraceWriter.h"
@@ -44,11 +45,7 @@ void Wallet::SetGems(int gem) {
 }
 
 int Wallet::GetMoney() const {
-    if (std::isnan(_money)) return 0;
-    const float truncated = std::trunc(_money);
-    if (truncated >= 2147483648.0f) return std::numeric_limits<int>::max();
-    if (truncated < -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(truncated);
+    return TruncateToInt(_money);
 }
 
 void Wallet::CoinSoundPlay() {

@@ -12,6 +12,7 @@
 #include "flow/WindowsUI.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
+#include "host/IntRange.h"
 #include "host/Label.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
@@ -86,7 +87,7 @@ void WarriorsCoreUpgrade::Start() {
 int32_t WarriorsCoreUpgrade::GetCurrentPrice() {
     EnsureLoaded();
     const int64_t price = kPriceStep * (static_cast<int64_t>(std::max(currentLevel, 0)) + 1);
-    return static_cast<int32_t>(std::min<int64_t>(price, kIntMax));
+    return SaturateToInt(price);
 }
 
 const warriorLevel* WarriorsCoreUpgrade::CurrentRow() const {

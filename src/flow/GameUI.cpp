@@ -12,6 +12,7 @@
 #include "economy/TimeLastSession.h"
 #include "economy/Wallet.h"
 #include "host/GameObject.h"
+#include "host/IntRange.h"
 #include "host/Label.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
@@ -212,9 +213,7 @@ Routine GameUI::RefreshCurrencyLater() {
 }
 
 void GameUI::AddGameCounter(int value) {
-    const int64_t sum = int64_t{gameCouner} + value;
-    gameCouner = static_cast<int>(
-        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    gameCouner = SaturateToInt(int64_t{gameCouner} + value);
     Prefs::SetInt("gameCouner", gameCouner);
 }
 
