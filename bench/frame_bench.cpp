@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "host/World.h"
+#include "host/core/World.h"
 
 namespace kw {
 namespace {

@@ -10,10 +10,10 @@
 #include <cmath>
 #include <vector>
 
-#include "host/NavAgent.h"
-#include "host/NavObstacle.h"
-#include "host/NavSurface.h"
-#include "host/NavigationWorld.h"
+#include "host/nav/NavAgent.h"
+#include "host/nav/NavObstacle.h"
+#include "host/nav/NavSurface.h"
+#include "host/nav/NavigationWorld.h"
 
 namespace kw {
 namespace {

@@ -10,10 +10,10 @@
 
 #include <cmath>
 
-#include "host/CapsuleCollider.h"
-#include "host/ParticleEffect.h"
-#include "host/ParticleWorld.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/media/ParticleEffect.h"
+#include "host/media/ParticleWorld.h"
+#include "host/physics/CapsuleCollider.h"
 
 namespace kw {
 namespace {

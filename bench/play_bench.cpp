@@ -20,14 +20,14 @@
 #include "economy/BoostDamage.h"
 #include "economy/Wallet.h"
 #include "flow/MenuUI.h"
-#include "host/GameSession.h"
-#include "host/LocalClock.h"
-#include "host/Log.h"
-#include "host/Random.h"
-#include "host/Reflection.h"
-#include "host/Sim.h"
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/Random.h"
+#include "host/core/Reflection.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/platform/LocalClock.h"
+#include "host/platform/Log.h"
+#include "host/sim/GameSession.h"
+#include "host/sim/Sim.h"
 
 namespace kw {
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Store.h"
+#include "host/platform/Store.h"
 
 namespace {
 

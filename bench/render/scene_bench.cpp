@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "host/Animator.h"
-#include "host/NavSurface.h"
-#include "host/SkinnedRenderer.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/media/Animator.h"
+#include "host/media/SkinnedRenderer.h"
+#include "host/nav/NavSurface.h"
 #include "render/SceneCollector.h"
 
 namespace kw {

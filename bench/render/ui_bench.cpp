@@ -16,12 +16,12 @@
 #include <string>
 
 #include "flow/MenuUI.h"
-#include "host/GameObject.h"
-#include "host/GameSession.h"
-#include "host/Log.h"
-#include "host/Time.h"
-#include "host/UI.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/platform/Log.h"
+#include "host/sim/GameSession.h"
+#include "host/ui/UI.h"
 #include "render/UiPainter.h"
 #include "render/Viewport.h"
 

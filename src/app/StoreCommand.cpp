@@ -3,9 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "host/Log.h"
-#include "host/Store.h"
-#include "host/TextFormat.h"
+#include "host/platform/Log.h"
+#include "host/platform/Store.h"
+#include "host/platform/TextFormat.h"
 
 namespace kw {
 void StoreCommand::Define(CLI::App& store) {

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/StoreCommand.h"
-#include "host/DataDir.h"
-#include "host/GameSession.h"
-#include "host/Log.h"
-#include "host/Sim.h"
-#include "host/TextFormat.h"
+#include "host/platform/DataDir.h"
+#include "host/platform/Log.h"
+#include "host/platform/TextFormat.h"
+#include "host/sim/GameSession.h"
+#include "host/sim/Sim.h"
 #include "render/PlayLoop.h"
 
 namespace {

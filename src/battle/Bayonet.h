@@ -2,7 +2,7 @@
 // A bayonet: every collider entering its trigger volume whose object has an enemy or the boss takes
 // the boost damage + 15, once per entry.
 
-#include "host/Component.h"
+#include "host/core/Component.h"
 
 namespace kw {
 

@@ -6,9 +6,9 @@
 #include "battle/Boss.h"
 #include "battle/Enemy.h"
 #include "economy/BoostDamage.h"
-#include "host/Collider.h"
-#include "host/IntRange.h"
-#include "host/Label.h"  // the upgrade header reaches through a Ref<Label>
+#include "host/core/IntRange.h"
+#include "host/physics/Collider.h"
+#include "host/ui/Label.h"  // the upgrade header reaches through a Ref<Label>
 
 namespace kw {
 

@@ -2,7 +2,7 @@
 // A bomb blast: every collider entering its trigger volume whose object has an enemy or the boss
 // takes the boost damage + 150, once per entry.
 
-#include "host/Component.h"
+#include "host/core/Component.h"
 
 namespace kw {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/Component.h"
-#include "host/HealthReadout.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/HealthReadout.h"
+#include "host/core/Ref.h"
 
 namespace kw {
 

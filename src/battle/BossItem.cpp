@@ -1,7 +1,7 @@
 #include "battle/BossItem.h"
 
-#include "host/GameObject.h"
-#include "host/Image.h"
+#include "host/core/GameObject.h"
+#include "host/ui/Image.h"
 
 namespace kw {
 

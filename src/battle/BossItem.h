@@ -1,8 +1,8 @@
 #pragma once
 // One item of the boss-progress panel: a boss's picture and a check mark.
 
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
 
 namespace kw {
 

@@ -4,9 +4,9 @@
 
 #include "battle/BossItem.h"
 #include "battle/PlayerData.h"
-#include "host/Image.h"
-#include "host/Log.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/platform/Log.h"
+#include "host/ui/Image.h"
 
 namespace kw {
 

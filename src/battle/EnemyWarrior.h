@@ -2,8 +2,8 @@
 // The stats of one kind of enemy, shared by every enemy template that names it (a template
 // object carrying this component is the stat asset). Plain designer data.
 
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
 
 namespace kw {
 

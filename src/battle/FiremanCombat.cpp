@@ -6,10 +6,10 @@
 #include "battle/Boss.h"
 #include "battle/Enemy.h"
 #include "economy/BoostDamage.h"
-#include "host/Animator.h"
-#include "host/IntRange.h"
-#include "host/Label.h"  // the upgrade header reaches through a Ref<Label>
-#include "host/Random.h"
+#include "host/core/IntRange.h"
+#include "host/core/Random.h"
+#include "host/media/Animator.h"
+#include "host/ui/Label.h"  // the upgrade header reaches through a Ref<Label>
 
 namespace kw {
 

@@ -2,9 +2,9 @@
 // Fire particles: each particle hit on an enemy or the boss deals the boost damage + 1.
 // Its animator starts a random 0-0.7 s after start, so several firemen move out of step.
 
-#include "host/Component.h"
-#include "host/Ref.h"
-#include "host/Routine.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
+#include "host/core/Routine.h"
 
 namespace kw {
 

@@ -1,7 +1,7 @@
 #include "battle/HitMaterials.h"
 
-#include "host/Log.h"
-#include "host/SkinnedRenderer.h"
+#include "host/media/SkinnedRenderer.h"
+#include "host/platform/Log.h"
 
 namespace kw {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Component.h"
+#include "host/core/Component.h"
 
 namespace kw {
 

@@ -7,11 +7,11 @@
 #include "battle/Boss.h"
 #include "battle/Enemy.h"
 #include "flow/GameUI.h"
-#include "host/Collider.h"
-#include "host/Label.h"
-#include "host/Log.h"
-#include "host/TraceWriter.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/physics/Collider.h"
+#include "host/platform/Log.h"
+#include "host/sim/TraceWriter.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 

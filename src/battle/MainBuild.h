@@ -5,9 +5,9 @@
 // window opens and Isdead goes up for the whole battle (kills stop paying, enemies start
 // killing themselves, levels stop advancing) until the next scene load.
 
-#include "host/Component.h"
-#include "host/HealthReadout.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/HealthReadout.h"
+#include "host/core/Ref.h"
 
 namespace kw {
 

@@ -1,11 +1,11 @@
 #include "battle/Mortira.h"
 
 #include "flow/MenuUI.h"
-#include "host/Animator.h"
-#include "host/ParticleEffect.h"
-#include "host/Random.h"
-#include "host/SoundSource.h"
-#include "host/Time.h"
+#include "host/core/Random.h"
+#include "host/core/Time.h"
+#include "host/media/Animator.h"
+#include "host/media/ParticleEffect.h"
+#include "host/media/SoundSource.h"
 
 namespace kw {
 

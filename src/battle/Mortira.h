@@ -3,8 +3,8 @@
 // 10 s after it starts, then every attackTImer seconds. With play off it holds its fire
 // and its timer. The shot's damage comes from the damage component on the shot's particles.
 
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
 
 namespace kw {
 

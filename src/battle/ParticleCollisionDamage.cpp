@@ -7,8 +7,8 @@
 #include "battle/Enemy.h"
 #include "battle/WarriorAttack_1.h"
 #include "economy/BoostDamage.h"
-#include "host/IntRange.h"
-#include "host/Label.h"  // the upgrade header reaches through a Ref<Label>
+#include "host/core/IntRange.h"
+#include "host/ui/Label.h"  // the upgrade header reaches through a Ref<Label>
 
 namespace kw {
 

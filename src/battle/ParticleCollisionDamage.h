@@ -3,7 +3,7 @@
 // effects): every particle-hit report hurts the enemy or boss hit by damage plus the flat
 // boost damage, and with isBomber a warrior hit by damage alone.
 
-#include "host/Component.h"
+#include "host/core/Component.h"
 
 namespace kw {
 

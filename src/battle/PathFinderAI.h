@@ -3,8 +3,8 @@
 // target point and moves it speed / 100 units towards it, landing exactly on the point when
 // it is closer than that.
 
-#include "host/Component.h"
-#include "host/Math.h"
+#include "host/core/Component.h"
+#include "host/core/Math.h"
 
 namespace kw {
 

@@ -1,9 +1,9 @@
 #include "battle/PlayerController.h"
 
-#include "host/Input.h"
-#include "host/Log.h"
-#include "host/Rigidbody.h"
-#include "host/Time.h"
+#include "host/core/Input.h"
+#include "host/core/Time.h"
+#include "host/physics/Rigidbody.h"
+#include "host/platform/Log.h"
 
 namespace kw {
 

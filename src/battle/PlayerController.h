@@ -2,8 +2,8 @@
 // Turns the movement axes ("Horizontal", "Vertical") into a spin of its object's physics
 // body: each frame the torque (h x Speed x dt, 0, v x Speed x dt).
 
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
 
 namespace kw {
 

@@ -3,8 +3,8 @@
 // highest ever reached. The run's level starts again with every scene load; only the
 // record is saved, and a continue hands the level over to the reloaded scene.
 
-#include "host/Component.h"
-#include "host/DataEvent.h"
+#include "host/core/Component.h"
+#include "host/core/DataEvent.h"
 
 namespace kw {
 

@@ -1,7 +1,7 @@
 #include "battle/Quest.h"
 
-#include "host/GameObject.h"
-#include "host/Log.h"
+#include "host/core/GameObject.h"
+#include "host/platform/Log.h"
 
 namespace kw {
 

@@ -3,12 +3,12 @@
 #include "battle/Boss.h"
 #include "battle/Enemy.h"
 #include "economy/TapDamage.h"
-#include "host/Camera.h"
-#include "host/Collider.h"
-#include "host/Input.h"
-#include "host/Label.h"  // the upgrade header reaches through a Ref<Label>
-#include "host/Log.h"
-#include "host/Physics.h"
+#include "host/core/Input.h"
+#include "host/media/Camera.h"
+#include "host/physics/Collider.h"
+#include "host/physics/Physics.h"
+#include "host/platform/Log.h"
+#include "host/ui/Label.h"  // the upgrade header reaches through a Ref<Label>
 
 namespace kw {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/Component.h"
+#include "host/core/Component.h"
 
 namespace kw {
 

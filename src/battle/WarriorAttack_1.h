@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "host/Component.h"
-#include "host/HealthReadout.h"
-#include "host/Ref.h"
-#include "host/Routine.h"
+#include "host/core/Component.h"
+#include "host/core/HealthReadout.h"
+#include "host/core/Ref.h"
+#include "host/core/Routine.h"
 
 namespace kw {
 

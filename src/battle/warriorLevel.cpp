@@ -1,6 +1,6 @@
 #include "battle/warriorLevel.h"
 
-#include "host/Log.h"
+#include "host/platform/Log.h"
 
 namespace kw {
 

@@ -3,7 +3,7 @@
 // line level. A stat asset on its own scene object, so the rows stay numbers in the content
 // that a balance tool can tune.
 
-#include "host/Component.h"
+#include "host/core/Component.h"
 
 namespace kw {
 

@@ -5,13 +5,13 @@
 #include "economy/Wallet.h"
 #include "economy/WarriorsCoreUpgrade.h"
 #include "flow/Tutorial.h"
-#include "host/Button.h"
-#include "host/Camera.h"
-#include "host/Input.h"
-#include "host/Log.h"
-#include "host/UI.h"
-#include "host/Widget.h"
-#include "host/World.h"
+#include "host/core/Input.h"
+#include "host/core/World.h"
+#include "host/media/Camera.h"
+#include "host/platform/Log.h"
+#include "host/ui/Button.h"
+#include "host/ui/UI.h"
+#include "host/ui/Widget.h"
 
 namespace kw {
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "host/Component.h"
-#include "host/Math.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+#include "host/core/Ref.h"
 
 namespace kw {
 

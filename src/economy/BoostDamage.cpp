@@ -1,6 +1,6 @@
 #include "economy/BoostDamage.h"
 
-#include "host/Label.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "economy/Wallet.h"
-#include "host/Button.h"
-#include "host/GameObject.h"
-#include "host/Label.h"
-#include "host/Log.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
+#include "host/platform/Log.h"
+#include "host/ui/Button.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "host/Component.h"
-#include "host/DataEvent.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/DataEvent.h"
+#include "host/core/Ref.h"
 
 namespace kw {
 

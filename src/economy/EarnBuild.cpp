@@ -7,14 +7,14 @@
 
 #include "economy/TimeLastSession.h"
 #include "economy/Wallet.h"
-#include "host/GameObject.h"
-#include "host/Image.h"
-#include "host/IntRange.h"
-#include "host/Label.h"
-#include "host/Log.h"
-#include "host/Prefs.h"
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/IntRange.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/platform/Log.h"
+#include "host/platform/Prefs.h"
+#include "host/ui/Image.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 namespace {

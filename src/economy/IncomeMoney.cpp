@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "economy/Wallet.h"
-#include "host/GameObject.h"
-#include "host/Image.h"
-#include "host/IntRange.h"
-#include "host/Label.h"
-#include "host/Prefs.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/IntRange.h"
+#include "host/core/World.h"
+#include "host/platform/Prefs.h"
+#include "host/ui/Image.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 

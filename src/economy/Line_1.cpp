@@ -2,9 +2,9 @@
 
 #include "battle/WarriorAttack_1.h"
 #include "economy/Wallet.h"
-#include "host/Prefs.h"
-#include "host/SoundSource.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/media/SoundSource.h"
+#include "host/platform/Prefs.h"
 
 namespace kw {
 

@@ -6,13 +6,13 @@
 #include "economy/Wallet.h"
 #include "economy/WarriorsCoreUpgrade.h"
 #include "flow/AudioManager.h"
-#include "host/GameObject.h"
-#include "host/Image.h"
-#include "host/Label.h"
-#include "host/Log.h"
-#include "host/Prefs.h"
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/platform/Log.h"
+#include "host/platform/Prefs.h"
+#include "host/ui/Image.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 

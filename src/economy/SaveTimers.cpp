@@ -1,7 +1,7 @@
 #include "economy/SaveTimers.h"
 
 #include "economy/UpgradeDetails.h"
-#include "host/World.h"
+#include "host/core/World.h"
 
 namespace kw {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "host/LocalClock.h"
-#include "host/Log.h"
-#include "host/Prefs.h"
+#include "host/platform/LocalClock.h"
+#include "host/platform/Log.h"
+#include "host/platform/Prefs.h"
 
 namespace kw {
 

@@ -4,7 +4,7 @@
 // research countdowns and the idle income's offline earnings take off. The leave time is
 // saved under "LastSession" as local date and time text (MM/dd/yyyy HH:mm:ss).
 
-#include "host/Component.h"
+#include "host/core/Component.h"
 
 namespace kw {
 

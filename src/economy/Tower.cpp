@@ -5,12 +5,12 @@
 #include "battle/MainBuild.h"
 #include "economy/Wallet.h"
 #include "economy/WarriorsCoreUpgrade.h"
-#include "host/Animator.h"
-#include "host/Log.h"
-#include "host/Random.h"
-#include "host/SoundSource.h"
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/Random.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/media/Animator.h"
+#include "host/media/SoundSource.h"
+#include "host/platform/Log.h"
 
 namespace kw {
 

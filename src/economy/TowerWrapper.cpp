@@ -7,10 +7,10 @@
 #include "economy/Tower.h"
 #include "economy/Wallet.h"
 #include "flow/Tutorial.h"
-#include "host/Input.h"
-#include "host/Log.h"
-#include "host/UI.h"
-#include "host/World.h"
+#include "host/core/Input.h"
+#include "host/core/World.h"
+#include "host/platform/Log.h"
+#include "host/ui/UI.h"
 
 namespace kw {
 

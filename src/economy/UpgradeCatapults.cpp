@@ -1,7 +1,7 @@
 #include "economy/UpgradeCatapults.h"
 
-#include "host/Label.h"
-#include "host/Prefs.h"
+#include "host/platform/Prefs.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 

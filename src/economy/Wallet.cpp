@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "host/Input.h"
-#include "host/IntRange.h"
-#include "host/Prefs.h"
-#include "host/SoundSource.h"
-#include "host/TraceWriter.h"
+#include "host/core/Input.h"
+#include "host/core/IntRange.h"
+#include "host/media/SoundSource.h"
+#include "host/platform/Prefs.h"
+#include "host/sim/TraceWriter.h"
 
 namespace kw {
 

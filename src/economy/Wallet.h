@@ -3,9 +3,9 @@
 // earning and spending goes through SetMoney and SetGems, which save the new value at once
 // and tell the listeners (price buttons, upgrade buttons, the top bar).
 
-#include "host/Component.h"
-#include "host/DataEvent.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/DataEvent.h"
+#include "host/core/Ref.h"
 
 namespace kw {
 

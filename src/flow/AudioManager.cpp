@@ -1,9 +1,9 @@
 #include "flow/AudioManager.h"
 
-#include "host/GameObject.h"
-#include "host/Log.h"
-#include "host/SoundSource.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
+#include "host/media/SoundSource.h"
+#include "host/platform/Log.h"
 
 namespace kw {
 

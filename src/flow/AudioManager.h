@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
 
 namespace kw {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "host/Image.h"
+#include "host/ui/Image.h"
 
 namespace kw {
 

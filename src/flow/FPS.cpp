@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "host/Label.h"
-#include "host/Time.h"
+#include "host/core/Time.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
 
 namespace kw {
 

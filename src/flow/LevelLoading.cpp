@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "host/AsyncLoad.h"
-#include "host/Content.h"
-#include "host/GameObject.h"
-#include "host/Image.h"
-#include "host/Log.h"
-#include "host/SceneManager.h"
+#include "host/core/GameObject.h"
+#include "host/platform/Log.h"
+#include "host/scene/AsyncLoad.h"
+#include "host/scene/Content.h"
+#include "host/scene/SceneManager.h"
+#include "host/ui/Image.h"
 
 namespace kw {
 

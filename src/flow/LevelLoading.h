@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/Component.h"
-#include "host/Ref.h"
-#include "host/Routine.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
+#include "host/core/Routine.h"
 
 namespace kw {
 

@@ -5,14 +5,14 @@
 
 #include "battle/PlayerData.h"
 #include "flow/AudioManager.h"
-#include "host/GameObject.h"
-#include "host/InputField.h"
-#include "host/Label.h"
-#include "host/Log.h"
-#include "host/Prefs.h"
-#include "host/Time.h"
-#include "host/TraceWriter.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/platform/Log.h"
+#include "host/platform/Prefs.h"
+#include "host/sim/TraceWriter.h"
+#include "host/ui/InputField.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 

@@ -1,8 +1,8 @@
 #include "flow/MusicDelay.h"
 
-#include "host/GameObject.h"
-#include "host/Log.h"
-#include "host/SoundSource.h"
+#include "host/core/GameObject.h"
+#include "host/media/SoundSource.h"
+#include "host/platform/Log.h"
 
 namespace kw {
 

@@ -1,7 +1,7 @@
 #include "flow/Quit.h"
 
-#include "host/Application.h"
-#include "host/Input.h"
+#include "host/core/Input.h"
+#include "host/platform/Application.h"
 
 namespace kw {
 

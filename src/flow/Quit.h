@@ -2,7 +2,7 @@
 // The back key: Escape going down (the phone's back button sends it) closes the game at
 // once, without asking, in the menu as during a level.
 
-#include "host/Component.h"
+#include "host/core/Component.h"
 
 namespace kw {
 

@@ -1,7 +1,7 @@
 #include "flow/Tutorial.h"
 
-#include "host/GameObject.h"
-#include "host/Prefs.h"
+#include "host/core/GameObject.h"
+#include "host/platform/Prefs.h"
 
 namespace kw {
 

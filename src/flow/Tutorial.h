@@ -3,8 +3,8 @@
 // "TutorialUI". At creation the game marks the tutorial finished and then takes the
 // tutorial-off way, so a fresh install starts play at the play button.
 
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
 
 namespace kw {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "host/GameObject.h"
-#include "host/Log.h"
-#include "host/SoundSource.h"
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/media/SoundSource.h"
+#include "host/platform/Log.h"
 
 namespace kw {
 namespace {

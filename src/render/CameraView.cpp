@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/Camera.h"
-#include "host/NavSurface.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/media/Camera.h"
+#include "host/nav/NavSurface.h"
 
 namespace kw {
 

@@ -2,7 +2,7 @@
 // Where the picture is taken from: the scene's main camera, or, in a scene without one, a
 // view from behind and above its walkable ground so that a bare test scene still shows.
 
-#include "host/Math.h"
+#include "host/core/Math.h"
 #include "render/Mat4.h"
 
 namespace kw {

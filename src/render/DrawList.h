@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "host/Math.h"
+#include "host/core/Math.h"
 #include "render/Mat4.h"
 #include "render/MeshKind.h"
 

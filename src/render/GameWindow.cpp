@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/Log.h"
+#include "host/platform/Log.h"
 #include "render/Gl.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "host/Content.h"
-#include "host/ContentError.h"
+#include "host/scene/Content.h"
+#include "host/scene/ContentError.h"
 
 namespace kw {
 namespace {

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/Math.h"
+#include "host/core/Math.h"
 #include "render/MeshKind.h"
 
 namespace kw {

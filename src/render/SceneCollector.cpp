@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/Animator.h"
-#include "host/Component.h"
-#include "host/GameObject.h"
-#include "host/HealthReadout.h"
-#include "host/Log.h"
-#include "host/NavSurface.h"
-#include "host/ParticleWorld.h"
-#include "host/SkinnedRenderer.h"
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/Component.h"
+#include "host/core/GameObject.h"
+#include "host/core/HealthReadout.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/media/Animator.h"
+#include "host/media/ParticleWorld.h"
+#include "host/media/SkinnedRenderer.h"
+#include "host/nav/NavSurface.h"
+#include "host/platform/Log.h"
 
 namespace kw {
 namespace {

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "host/Button.h"
-#include "host/GameObject.h"
-#include "host/Image.h"
-#include "host/InputField.h"
-#include "host/Label.h"
-#include "host/Log.h"
-#include "host/Mask.h"
-#include "host/Material.h"
-#include "host/PointerRouter.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
+#include "host/media/Material.h"
+#include "host/platform/Log.h"
+#include "host/ui/Button.h"
+#include "host/ui/Image.h"
+#include "host/ui/InputField.h"
+#include "host/ui/Label.h"
+#include "host/ui/Mask.h"
+#include "host/ui/PointerRouter.h"
 
 namespace kw {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "host/Math.h"
+#include "host/core/Math.h"
 
 namespace kw {
 

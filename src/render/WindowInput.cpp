@@ -1,8 +1,8 @@
 #include "render/WindowInput.h"
 
-#include "host/Input.h"
-#include "host/InputField.h"
-#include "host/World.h"
+#include "host/core/Input.h"
+#include "host/core/World.h"
+#include "host/ui/InputField.h"
 
 namespace kw {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/SimProcess.h"
-#include "host/Store.h"
+#include "host/platform/Store.h"
 
 namespace kw::test {
 namespace {

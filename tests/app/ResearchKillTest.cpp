@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "app/SimProcess.h"
-#include "host/LocalClock.h"
-#include "host/Store.h"
+#include "host/platform/LocalClock.h"
+#include "host/platform/Store.h"
 
 namespace kw::test {
 namespace {

@@ -17,7 +17,7 @@
 #include "battle/PathFinderAI.h"
 #include "economy/BoostDamage.h"
 #include "flow/MenuUI.h"
-#include "host/Label.h"  // the upgrade header reaches through a Ref<Label>
+#include "host/ui/Label.h"  // the upgrade header reaches through a Ref<Label>
 
 namespace kw {
 namespace {

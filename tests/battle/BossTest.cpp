@@ -10,9 +10,9 @@
 #include "battle/BossItemsWrapper.h"
 #include "battle/MainBuild.h"
 #include "economy/IncomeMoney.h"
-#include "host/Image.h"
-#include "host/Label.h"
-#include "host/Log.h"
+#include "host/platform/Log.h"
+#include "host/ui/Image.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 namespace {

@@ -8,7 +8,7 @@
 #include "battle/MainBuild.h"
 #include "economy/BoostDamage.h"
 #include "economy/IncomeMoney.h"
-#include "host/Label.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 namespace {

@@ -6,7 +6,7 @@
 #include "DefenceScene.h"
 #include "battle/MainBuild.h"
 #include "flow/GameUI.h"
-#include "host/Label.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/PlayerData.h"
-#include "host/Prefs.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/platform/Prefs.h"
 #include "support/TempStore.h"
 
 namespace kw {

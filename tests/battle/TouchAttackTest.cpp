@@ -8,10 +8,10 @@
 #include "battle/PlayerController.h"
 #include "battle/TouchAttack.h"
 #include "economy/TapDamage.h"
-#include "host/Camera.h"
-#include "host/Input.h"
-#include "host/Label.h"  // the upgrade header reaches through a Ref<Label>
-#include "host/Rigidbody.h"
+#include "host/core/Input.h"
+#include "host/media/Camera.h"
+#include "host/physics/Rigidbody.h"
+#include "host/ui/Label.h"  // the upgrade header reaches through a Ref<Label>
 
 namespace kw {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "DefenceScene.h"
 #include "battle/WarriorAttack_1.h"
-#include "host/Prefs.h"
+#include "host/platform/Prefs.h"
 
 namespace kw {
 namespace {

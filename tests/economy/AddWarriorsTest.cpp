@@ -6,10 +6,10 @@
 #include "economy/AddWarriors.h"
 #include "economy/Wallet.h"
 #include "flow/Tutorial.h"
-#include "host/Button.h"
-#include "host/Image.h"
-#include "host/Input.h"
-#include "host/World.h"
+#include "host/core/Input.h"
+#include "host/core/World.h"
+#include "host/ui/Button.h"
+#include "host/ui/Image.h"
 #include "support/TempStore.h"
 
 namespace kw {

@@ -9,10 +9,10 @@
 
 #include "economy/ButtonInfo.h"
 #include "economy/Wallet.h"
-#include "host/Button.h"
-#include "host/Label.h"
-#include "host/Prefs.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/platform/Prefs.h"
+#include "host/ui/Button.h"
+#include "host/ui/Label.h"
 #include "support/TempStore.h"
 
 namespace kw {

@@ -6,11 +6,11 @@
 #include "economy/EarnBuild.h"
 #include "economy/TimeLastSession.h"
 #include "economy/Wallet.h"
-#include "host/GameObject.h"
-#include "host/Image.h"
-#include "host/Label.h"
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/ui/Image.h"
+#include "host/ui/Label.h"
 #include "support/TempStore.h"
 
 namespace kw {

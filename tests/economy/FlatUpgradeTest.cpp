@@ -7,9 +7,9 @@
 #include "economy/TapDamage.h"
 #include "economy/UpgradeCatapults.h"
 #include "economy/Wallet.h"
-#include "host/Image.h"
-#include "host/Label.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/ui/Image.h"
+#include "host/ui/Label.h"
 #include "support/TempStore.h"
 
 namespace kw {

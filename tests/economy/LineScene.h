@@ -15,11 +15,11 @@
 #include "economy/Wallet.h"
 #include "economy/WarriorsCoreUpgrade.h"
 #include "flow/WindowsUI.h"
-#include "host/GameObject.h"
-#include "host/Image.h"
-#include "host/Label.h"
-#include "host/Reflection.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/Reflection.h"
+#include "host/core/World.h"
+#include "host/ui/Image.h"
+#include "host/ui/Label.h"
 #include "support/TempStore.h"
 
 namespace kw::test {

@@ -7,7 +7,7 @@
 
 #include "LineScene.h"
 #include "economy/Rampage.h"
-#include "host/Time.h"
+#include "host/core/Time.h"
 
 namespace kw {
 namespace {

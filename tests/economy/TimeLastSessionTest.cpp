@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "economy/TimeLastSession.h"
-#include "host/GameObject.h"
-#include "host/LocalClock.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
+#include "host/platform/LocalClock.h"
 #include "support/TempStore.h"
 
 namespace kw {

@@ -16,9 +16,9 @@
 #include "economy/Tower.h"
 #include "economy/TowerWrapper.h"
 #include "economy/WarriorsCoreUpgrade.h"
-#include "host/Button.h"
-#include "host/Image.h"
-#include "host/SoundSource.h"
+#include "host/media/SoundSource.h"
+#include "host/ui/Button.h"
+#include "host/ui/Image.h"
 
 namespace kw {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "economy/Wallet.h"
-#include "host/Input.h"
-#include "host/World.h"
+#include "host/core/Input.h"
+#include "host/core/World.h"
 #include "support/TempStore.h"
 
 namespace kw {

@@ -10,7 +10,7 @@
 #include "LineScene.h"
 #include "economy/Line_1.h"
 #include "economy/WarriorsCoreUpgrade.h"
-#include "host/Prefs.h"
+#include "host/platform/Prefs.h"
 
 namespace kw {
 namespace {

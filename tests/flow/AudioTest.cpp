@@ -9,10 +9,10 @@
 
 #include "flow/AudioManager.h"
 #include "flow/MusicDelay.h"
-#include "host/GameObject.h"
-#include "host/SoundSource.h"
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/media/SoundSource.h"
 
 namespace kw {
 namespace {

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "flow/CustomMask.h"
-#include "host/GameObject.h"
-#include "host/Image.h"
-#include "host/Material.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
+#include "host/media/Material.h"
+#include "host/ui/Image.h"
 
 namespace kw {
 namespace {

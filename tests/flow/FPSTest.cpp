@@ -9,10 +9,10 @@
 #include <string>
 
 #include "flow/FPS.h"
-#include "host/GameObject.h"
-#include "host/Label.h"
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 namespace {

@@ -12,11 +12,11 @@
 #include "flow/GameUI.h"
 #include "flow/MenuUI.h"
 #include "flow/Tutorial.h"
-#include "host/GameObject.h"
-#include "host/InputField.h"
-#include "host/Label.h"
-#include "host/SoundSource.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
+#include "host/media/SoundSource.h"
+#include "host/ui/InputField.h"
+#include "host/ui/Label.h"
 
 namespace kw::test {
 

@@ -12,10 +12,10 @@
 #include "battle/Quest.h"
 #include "battle/QuestManager.h"
 #include "flow/FlowTestScene.h"
-#include "host/BoxCollider.h"
-#include "host/Label.h"
-#include "host/Prefs.h"
-#include "host/Time.h"
+#include "host/core/Time.h"
+#include "host/physics/BoxCollider.h"
+#include "host/platform/Prefs.h"
+#include "host/ui/Label.h"
 #include "support/TempStore.h"
 
 namespace kw {

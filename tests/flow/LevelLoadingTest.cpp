@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "flow/LevelLoading.h"
-#include "host/Content.h"
-#include "host/GameObject.h"
-#include "host/Image.h"
-#include "host/SceneManager.h"
-#include "host/Sim.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
+#include "host/scene/Content.h"
+#include "host/scene/SceneManager.h"
+#include "host/sim/Sim.h"
+#include "host/ui/Image.h"
 #include "support/TempStore.h"
 
 namespace kw {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "flow/FlowTestScene.h"
-#include "host/Prefs.h"
-#include "host/Time.h"
+#include "host/core/Time.h"
+#include "host/platform/Prefs.h"
 #include "support/TempStore.h"
 
 namespace kw {

@@ -5,8 +5,8 @@
 
 #include "flow/FlowTestScene.h"
 #include "flow/Quit.h"
-#include "host/Application.h"
-#include "host/Input.h"
+#include "host/core/Input.h"
+#include "host/platform/Application.h"
 #include "support/TempStore.h"
 
 namespace kw {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "flow/WindowsUI.h"
-#include "host/GameObject.h"
-#include "host/SoundSource.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
+#include "host/media/SoundSource.h"
 
 namespace kw {
 namespace {

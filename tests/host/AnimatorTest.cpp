@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/Animator.h"
-#include "host/SkinnedRenderer.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/media/Animator.h"
+#include "host/media/SkinnedRenderer.h"
 
 namespace kw {
 namespace {

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "host/Application.h"
-#include "host/Component.h"
-#include "host/Sim.h"
+#include "host/core/Component.h"
+#include "host/platform/Application.h"
+#include "host/sim/Sim.h"
 #include "support/TempStore.h"
 
 namespace kw {

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "host/Button.h"
-#include "host/Content.h"
-#include "host/ContentError.h"
-#include "host/GameObject.h"
-#include "host/Input.h"
-#include "host/Label.h"
-#include "host/SceneLoader.h"
-#include "host/Sim.h"
-#include "host/TextFormat.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/Input.h"
+#include "host/core/World.h"
+#include "host/platform/TextFormat.h"
+#include "host/scene/Content.h"
+#include "host/scene/ContentError.h"
+#include "host/scene/SceneLoader.h"
+#include "host/sim/Sim.h"
+#include "host/ui/Button.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 namespace {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "host/Camera.h"
-#include "host/Input.h"
-#include "host/World.h"
+#include "host/core/Input.h"
+#include "host/core/World.h"
+#include "host/media/Camera.h"
 
 namespace kw {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "host/DataDir.h"
+#include "host/platform/DataDir.h"
 
 namespace kw {
 namespace {

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "host/DataDir.h"
-#include "host/DeviceId.h"
-#include "host/Random.h"
+#include "host/core/Random.h"
+#include "host/platform/DataDir.h"
+#include "host/platform/DeviceId.h"
 
 namespace kw {
 namespace {

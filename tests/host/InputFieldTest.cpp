@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "host/GameObject.h"
-#include "host/Input.h"
-#include "host/InputField.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/Input.h"
+#include "host/core/World.h"
+#include "host/ui/InputField.h"
 
 namespace kw {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/Label.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/ui/Label.h"
 
 namespace kw {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/LocalClock.h"
+#include "host/platform/LocalClock.h"
 
 namespace kw {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "host/GameObject.h"
-#include "host/Mask.h"
-#include "host/Material.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
+#include "host/media/Material.h"
+#include "host/ui/Mask.h"
 
 namespace kw {
 namespace {

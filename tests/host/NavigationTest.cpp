@@ -7,16 +7,16 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/BoxCollider.h"
-#include "host/CapsuleCollider.h"
-#include "host/CrowdSpawner.h"
-#include "host/DestroyOnTrigger.h"
-#include "host/GameSession.h"
-#include "host/NavAgent.h"
-#include "host/NavObstacle.h"
-#include "host/NavSurface.h"
-#include "host/NavigationWorld.h"
-#include "host/WalkTo.h"
+#include "host/nav/NavAgent.h"
+#include "host/nav/NavObstacle.h"
+#include "host/nav/NavSurface.h"
+#include "host/nav/NavigationWorld.h"
+#include "host/physics/BoxCollider.h"
+#include "host/physics/CapsuleCollider.h"
+#include "host/sim/GameSession.h"
+#include "testbed/CrowdSpawner.h"
+#include "testbed/DestroyOnTrigger.h"
+#include "testbed/WalkTo.h"
 
 namespace kw {
 namespace {

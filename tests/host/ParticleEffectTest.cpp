@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "host/ParticleEffect.h"
-#include "host/ParticleWorld.h"
-#include "host/SphereCollider.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/media/ParticleEffect.h"
+#include "host/media/ParticleWorld.h"
+#include "host/physics/SphereCollider.h"
 
 namespace kw {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "host/BoxCollider.h"
-#include "host/CapsuleCollider.h"
-#include "host/Physics.h"
-#include "host/SphereCollider.h"
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/physics/BoxCollider.h"
+#include "host/physics/CapsuleCollider.h"
+#include "host/physics/Physics.h"
+#include "host/physics/SphereCollider.h"
 
 namespace kw {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "host/BoxCollider.h"
-#include "host/Rigidbody.h"
-#include "host/SphereCollider.h"
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/physics/BoxCollider.h"
+#include "host/physics/Rigidbody.h"
+#include "host/physics/SphereCollider.h"
 
 namespace kw {
 namespace {

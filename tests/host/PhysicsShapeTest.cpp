@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "host/WorldShape.h"
+#include "host/physics/WorldShape.h"
 
 namespace kw {
 namespace {

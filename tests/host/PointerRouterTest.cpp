@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/BoxCollider.h"
-#include "host/Camera.h"
-#include "host/GameObject.h"
-#include "host/Input.h"
-#include "host/PointerRouter.h"
-#include "host/Widget.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/Input.h"
+#include "host/core/World.h"
+#include "host/media/Camera.h"
+#include "host/physics/BoxCollider.h"
+#include "host/ui/PointerRouter.h"
+#include "host/ui/Widget.h"
 
 namespace kw {
 namespace {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <vector>
 
-#include "host/Random.h"
+#include "host/core/Random.h"
 
 namespace kw {
 namespace {

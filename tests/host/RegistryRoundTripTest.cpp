@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/FieldCodec.h"
-#include "host/World.h"
+#include "host/core/FieldCodec.h"
+#include "host/core/World.h"
 
 namespace kw {
 namespace {

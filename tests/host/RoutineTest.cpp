@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
 
 namespace kw {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "host/Content.h"
-#include "host/ContentError.h"
-#include "host/SceneLoader.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/scene/Content.h"
+#include "host/scene/ContentError.h"
+#include "host/scene/SceneLoader.h"
 
 namespace kw {
 namespace {

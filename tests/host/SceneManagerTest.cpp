@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "host/Content.h"
-#include "host/ContentError.h"
-#include "host/SceneManager.h"
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/scene/Content.h"
+#include "host/scene/ContentError.h"
+#include "host/scene/SceneManager.h"
 
 namespace kw {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Script.h"
+#include "host/sim/Script.h"
 
 namespace kw {
 

@@ -18,19 +18,19 @@
 #include <string>
 #include <vector>
 
-#include "host/Component.h"
-#include "host/GameObject.h"
-#include "host/LocalClock.h"
-#include "host/Log.h"
-#include "host/Prefs.h"
-#include "host/Random.h"
-#include "host/Reflection.h"
-#include "host/SceneManager.h"
-#include "host/Sim.h"
-#include "host/Store.h"
-#include "host/TextFormat.h"
-#include "host/Time.h"
-#include "host/TraceWriter.h"
+#include "host/core/Component.h"
+#include "host/core/GameObject.h"
+#include "host/core/Random.h"
+#include "host/core/Reflection.h"
+#include "host/core/Time.h"
+#include "host/platform/LocalClock.h"
+#include "host/platform/Log.h"
+#include "host/platform/Prefs.h"
+#include "host/platform/Store.h"
+#include "host/platform/TextFormat.h"
+#include "host/scene/SceneManager.h"
+#include "host/sim/Sim.h"
+#include "host/sim/TraceWriter.h"
 #include "support/TextFiles.h"
 
 namespace kw {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "host/SoundSource.h"
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
+#include "host/media/SoundSource.h"
 
 namespace kw {
 namespace {

@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "host/Store.h"
+#include "host/platform/Store.h"
 
 namespace kw {
 namespace {

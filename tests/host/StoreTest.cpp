@@ -11,7 +11,7 @@
 #include <optional>
 #include <sstream>
 
-#include "host/Store.h"
+#include "host/platform/Store.h"
 
 namespace kw {
 namespace {

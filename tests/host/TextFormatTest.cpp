@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "host/TextFormat.h"
+#include "host/platform/TextFormat.h"
 
 namespace kw {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/TraceWriter.h"
+#include "host/sim/TraceWriter.h"
 
 namespace kw {
 namespace {

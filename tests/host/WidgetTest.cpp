@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "host/GameObject.h"
-#include "host/Image.h"
-#include "host/UI.h"
-#include "host/Widget.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
+#include "host/ui/Image.h"
+#include "host/ui/UI.h"
+#include "host/ui/Widget.h"
 
 namespace kw {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/Singleton.h"
-#include "host/Time.h"
-#include "host/World.h"
+#include "host/core/Singleton.h"
+#include "host/core/Time.h"
+#include "host/core/World.h"
 
 namespace kw {
 namespace {

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/GameObject.h"
-#include "host/SoundSource.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
+#include "host/media/SoundSource.h"
 #include "render/AudioOut.h"
 
 namespace kw {

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "host/ContentError.h"
+#include "host/scene/ContentError.h"
 #include "render/Looks.h"
 
 namespace kw {

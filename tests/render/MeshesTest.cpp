@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "host/Camera.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/media/Camera.h"
 #include "render/CameraView.h"
 #include "render/Meshes.h"
 

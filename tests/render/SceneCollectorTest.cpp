@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "battle/MainBuild.h"
-#include "host/Animator.h"
-#include "host/NavSurface.h"
-#include "host/ParticleEffect.h"
-#include "host/SkinnedRenderer.h"
-#include "host/World.h"
+#include "host/core/World.h"
+#include "host/media/Animator.h"
+#include "host/media/ParticleEffect.h"
+#include "host/media/SkinnedRenderer.h"
+#include "host/nav/NavSurface.h"
 #include "render/SceneCollector.h"
 
 namespace kw {

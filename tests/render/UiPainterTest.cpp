@@ -15,14 +15,14 @@
 #include <utility>
 #include <vector>
 
-#include "host/Button.h"
-#include "host/GameObject.h"
-#include "host/Image.h"
-#include "host/Input.h"
-#include "host/InputField.h"
-#include "host/Label.h"
-#include "host/Mask.h"
-#include "host/World.h"
+#include "host/core/GameObject.h"
+#include "host/core/Input.h"
+#include "host/core/World.h"
+#include "host/ui/Button.h"
+#include "host/ui/Image.h"
+#include "host/ui/InputField.h"
+#include "host/ui/Label.h"
+#include "host/ui/Mask.h"
 #include "render/GameWindow.h"
 #include "render/UiPainter.h"
 #include "render/Viewport.h"

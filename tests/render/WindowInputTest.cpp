@@ -10,10 +10,10 @@
 
 #include "battle/PlayerData.h"
 #include "flow/MenuUI.h"
-#include "host/Component.h"
-#include "host/GameSession.h"
-#include "host/Input.h"
-#include "host/World.h"
+#include "host/core/Component.h"
+#include "host/core/Input.h"
+#include "host/core/World.h"
+#include "host/sim/GameSession.h"
 #include "render/WindowInput.h"
 
 namespace kw {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "host/Prefs.h"
-#include "host/Store.h"
+#include "host/platform/Prefs.h"
+#include "host/platform/Store.h"
 
 namespace kw::test {
 

@@ -1,0 +1,537 @@
+#include "host/platform/Store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <system_error>
+
+#include "host/platform/Log.h"
+#include "host/platform/TextFormat.h"
+
+namespace kw {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Long enough to ride out a tool such as the sqlite3 shell peeking at the file, short enough
+// that a second running game fails quickly with a clear message.
+constexpr int kBusyTimeoutMs = 1000;
+// 'KWST' in the file header: tells our store apart from any other SQLite file.
+constexpr int32_t kApplicationId = 0x4B575354;
+constexpr int kSchemaVersion = 1;
+constexpr int kPageSize = 1024;
+
+// Raised while loading when the file is not a readable store; Open moves it aside.
+struct DamagedFile {
+    std::string reason;
+};
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+struct DbDeleter {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+
+int32_t FloatBits(float value) {
+    int32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float BitsFloat(int32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    // A null data pointer would bind SQL NULL rather than an empty string.
+    sqlite3_bind_text64(stmt, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                        SQLITE_UTF8);
+}
+
+// Whether the cached value already equals the one being written (floats bit for bit, so that
+// -0.0 replaces 0.0).
+bool Holds(const StoreValue& cached, int32_t value) {
+    const auto* held = std::get_if<int32_t>(&cached);
+    return held && *held == value;
+}
+bool Holds(const StoreValue& cached, float value) {
+    const auto* held = std::get_if<float>(&cached);
+    return held && FloatBits(*held) == FloatBits(value);
+}
+bool Holds(const StoreValue& cached, std::string_view value) {
+    const auto* held = std::get_if<std::string>(&cached);
+    return held && *held == value;
+}
+
+int Tag(int32_t) {
+    return static_cast<int>(StoreType::Int);
+}
+int Tag(float) {
+    return static_cast<int>(StoreType::Float);
+}
+int Tag(std::string_view) {
+    return static_cast<int>(StoreType::String);
+}
+
+void BindValue(sqlite3_stmt* stmt, int index, int32_t value) {
+    sqlite3_bind_int(stmt, index, value);
+}
+void BindValue(sqlite3_stmt* stmt, int index, float value) {
+    // The bit pattern, not a REAL: SQLite turns NaN into NULL and may store integral reals
+    // as integers, which loses -0.0.
+    sqlite3_bind_int(stmt, index, FloatBits(value));
+}
+void BindValue(sqlite3_stmt* stmt, int index, std::string_view value) {
+    BindText(stmt, index, value);
+}
+
+void Assign(StoreValue& slot, int32_t value) {
+    slot = value;
+}
+void Assign(StoreValue& slot, float value) {
+    slot = value;
+}
+void Assign(StoreValue& slot, std::string_view value) {
+    slot.emplace<std::string>(value);
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path out = file;
+    out += std::string(suffix);
+    return out;
+}
+
+// The main file and the side files SQLite may have left next to it.
+constexpr const char* kSideSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
+bool AnyExists(const fs::path& base) {
+    for (const char* suffix : kSideSuffixes) {
+        std::error_code ec;
+        if (fs::exists(WithSuffix(base, suffix), ec)) return true;
+    }
+    return false;
+}
+
+// Renames file (and its side files) to <file>.corrupt-STAMP[-N]; returns the new main path.
+fs::path MoveAside(const fs::path& file) {
+    const std::string stamp = Timestamp();
+    fs::path aside = WithSuffix(file, ".corrupt-" + stamp);
+    for (int n = 2; AnyExists(aside); ++n)
+        aside = WithSuffix(file, log::Cat(".corrupt-", stamp, "-", n));
+    for (const char* suffix : kSideSuffixes) {
+        const fs::path from = WithSuffix(file, suffix);
+        std::error_code ec;
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, WithSuffix(aside, suffix), ec);
+        if (ec) {
+            throw StoreError(
+                log::Cat("cannot move damaged store ", from.string(), " aside: ", ec.message()));
+        }
+    }
+    return aside;
+}
+
+void PrepareLocation(const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    std::error_code ec;
+    if (!folder.empty()) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            throw StoreError(
+                log::Cat("cannot create store folder ", folder.string(), ": ", ec.message()));
+        }
+    }
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::exists(status)) {
+        if (!fs::is_regular_file(status)) {
+            throw StoreError(log::Cat("cannot open store ", file.string(), ": not a regular file"));
+        }
+        return;
+    }
+    // Created here rather than by SQLite, whose error would not say why (an empty file is an
+    // empty store).
+    std::FILE* created = std::fopen(file.string().c_str(), "ab");
+    if (!created) {
+        throw StoreError(
+            log::Cat("cannot create store ", file.string(), ": ", std::strerror(errno)));
+    }
+    std::fclose(created);
+}
+
+}  // namespace
+
+StoreType StoreTypeOf(const StoreValue& value) {
+    return static_cast<StoreType>(value.index());
+}
+
+std::string FormatStoreValue(const StoreValue& v) {
+    if (auto* i = std::get_if<int32_t>(&v)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&v)) return FormatFloat(*f);
+    if (auto* s = std::get_if<std::string>(&v)) return QuoteJson(*s);
+    return "absent";
+}
+
+const char* StoreTypeName(StoreType type) {
+    switch (type) {
+        case StoreType::Int:
+            return "int";
+        case StoreType::Float:
+            return "float";
+        case StoreType::String:
+            return "string";
+        case StoreType::None:
+            break;
+    }
+    return "none";
+}
+
+struct Store::Impl {
+    explicit Impl(fs::path path) : file(std::move(path)) {}
+
+    fs::path file;
+    // Declared before the statements so that it is closed after they are finalized.
+    std::unique_ptr<sqlite3, DbDeleter> db;
+    Stmt upsert;
+    Stmt erase;
+    Stmt erase_all;
+    // Equal to the file at all times: every write goes to SQLite first and lands here only
+    // once committed, and the exclusive lock keeps other processes out.
+    std::map<std::string, StoreValue, std::less<>> cache;
+    Observer observer;
+
+    // Turns a failed SQLite call into DamagedFile or StoreError.
+    [[noreturn]] void Fail(int rc, const char* doing) const {
+        std::string message = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+        if (IsDamage(rc)) throw DamagedFile{message};
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            throw StoreError(
+                log::Cat("store ", file.string(), " is in use by another process (", message, ")"));
+        }
+        throw StoreError(log::Cat("cannot ", doing, " store ", file.string(), ": ", message));
+    }
+
+    Stmt Prepare(const char* sql, unsigned flags = 0) const {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v3(db.get(), sql, -1, flags, &raw, nullptr);
+        Stmt stmt(raw);
+        if (rc != SQLITE_OK) Fail(rc, "read");
+        return stmt;
+    }
+
+    void Exec(const char* sql, const char* doing) const {
+        const int rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) Fail(rc, doing);
+    }
+
+    // The first column of the first row as text ("" if there is no row).
+    std::string QueryText(const char* sql) const {
+        Stmt stmt = Prepare(sql);
+        const int rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_DONE) return {};
+        if (rc != SQLITE_ROW) Fail(rc, "read");
+        const auto* text = sqlite3_column_text(stmt.get(), 0);
+        return text ? reinterpret_cast<const char*>(text) : "";
+    }
+
+    int64_t QueryInt(const char* sql) const {
+        Stmt stmt = Prepare(sql);
+        const int rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_DONE) return 0;
+        if (rc != SQLITE_ROW) Fail(rc, "read");
+        return sqlite3_column_int64(stmt.get(), 0);
+    }
+
+    void Load() {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(
+            file.string().c_str(), &raw,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        db.reset(raw);
+        if (rc != SQLITE_OK) Fail(rc, "open");
+        if (sqlite3_db_readonly(raw, "main") == 1) {
+            throw StoreError(log::Cat("cannot write store ", file.string(), ": file is read-only"));
+        }
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        // Until the file is known to be ours, closing must not checkpoint or delete a -wal
+        // file: a damaged store is moved aside as it was found.
+        SetCheckpointOnClose(false);
+        // Taken first so that the file stays locked while the store is open (which is what
+        // keeps the cache honest) and the WAL index lives in memory, so there is no -shm file.
+        Exec("PRAGMA locking_mode=EXCLUSIVE", "configure");
+
+        // The first read of the file: garbage shows up here as SQLITE_NOTADB. Everything up to
+        // LoadEntries only reads, so a foreign file is left untouched.
+        const std::string check = QueryText("PRAGMA quick_check(1)");
+        if (check != "ok") throw DamagedFile{"integrity check: " + check};
+        const int64_t app_id = QueryInt("PRAGMA application_id");
+        const int64_t objects = QueryInt("SELECT count(*) FROM sqlite_master");
+        const bool fresh = app_id == 0 && objects == 0;
+        if (fresh) {
+            // Every commit appends one page to the log, and checkpoints (the only fsyncs) come
+            // every 1000 pages: small pages make both cheaper for a save of a few dozen keys.
+            Exec(log::Cat("PRAGMA page_size=", kPageSize).c_str(), "configure");
+            UseWal();
+            CreateSchema();
+        } else if (app_id != kApplicationId) {
+            throw DamagedFile{log::Cat("not a Keepwatch store: application id ", app_id, ", ",
+                                       objects, " schema objects")};
+        } else {
+            CheckColumns();
+            LoadEntries();
+            UseWal();
+        }
+
+        upsert = Prepare(
+            "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+            SQLITE_PREPARE_PERSISTENT);
+        erase = Prepare("DELETE FROM entries WHERE key = ?1", SQLITE_PREPARE_PERSISTENT);
+        erase_all = Prepare("DELETE FROM entries", SQLITE_PREPARE_PERSISTENT);
+        SetCheckpointOnClose(true);
+    }
+
+    void SetCheckpointOnClose(bool on) const {
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
+    }
+
+    void UseWal() const {
+        const std::string mode = QueryText("PRAGMA journal_mode=WAL");
+        if (mode != "wal") {
+            throw StoreError(log::Cat("cannot use a write-ahead log for store ", file.string(),
+                                      " (journal mode stays '", mode, "')"));
+        }
+        // With WAL, NORMAL syncs only at checkpoints: a commit survives the process dying,
+        // though not necessarily a power cut.
+        Exec("PRAGMA synchronous=NORMAL", "configure");
+    }
+
+    void CreateSchema() const {
+        // One transaction, so a kill mid-way leaves an empty file rather than half a schema.
+        const std::string sql = log::Cat(
+            "BEGIN;"
+            "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+            "value NOT NULL) WITHOUT ROWID;"
+            "PRAGMA application_id=",
+            kApplicationId, ";PRAGMA user_version=", kSchemaVersion, ";COMMIT;");
+        const int rc = sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            Fail(rc, "create");
+        }
+    }
+
+    void CheckColumns() const {
+        Stmt stmt = Prepare("PRAGMA table_info(entries)");
+        std::string layout;
+        int rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            if (!layout.empty()) layout += ", ";
+            for (int column : {1, 2}) {  // name, declared type
+                const auto* text = sqlite3_column_text(stmt.get(), column);
+                if (text && *text) layout += log::Cat(column == 1 ? "" : " ", text);
+            }
+            if (sqlite3_column_int(stmt.get(), 5) != 0) layout += " PRIMARY KEY";
+        }
+        if (rc != SQLITE_DONE) Fail(rc, "read");
+        // Column types matter too: a TEXT value column would turn ints into strings.
+        if (layout != "key TEXT PRIMARY KEY, type INTEGER, value") {
+            throw DamagedFile{log::Cat("entries table has columns (", layout, ")")};
+        }
+    }
+
+    void LoadEntries() {
+        Stmt stmt = Prepare("SELECT key, type, value FROM entries");
+        sqlite3_stmt* s = stmt.get();
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) throw DamagedFile{"an entry has no key"};
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                            static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+            const int64_t type = sqlite3_column_int64(s, 1);
+            const int value_type = sqlite3_column_type(s, 2);
+            const int64_t number = sqlite3_column_int64(s, 2);
+            const bool int32 = value_type == SQLITE_INTEGER &&
+                               number >= std::numeric_limits<int32_t>::min() &&
+                               number <= std::numeric_limits<int32_t>::max();
+            StoreValue value;
+            if (type == Tag(int32_t{}) && int32) {
+                value = static_cast<int32_t>(number);
+            } else if (type == Tag(float{}) && int32) {
+                value = BitsFloat(static_cast<int32_t>(number));
+            } else if (type == Tag(std::string_view{}) && value_type == SQLITE_TEXT) {
+                value.emplace<std::string>(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)),
+                                           static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+            } else {
+                throw DamagedFile{log::Cat("entry '", key, "' has a bad type or value")};
+            }
+            cache.emplace(std::move(key), std::move(value));
+        }
+        if (rc != SQLITE_DONE) Fail(rc, "read");
+    }
+
+    // Steps a write statement to completion; the statement is left reset for its next use.
+    void Run(sqlite3_stmt* stmt) const {
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) {
+            const std::string message = sqlite3_errmsg(db.get());
+            sqlite3_reset(stmt);
+            throw StoreError(log::Cat("cannot write store ", file.string(), ": ", message));
+        }
+        sqlite3_reset(stmt);
+    }
+
+    void Notify(std::string_view key, const StoreValue& value) const {
+        if (observer) observer(key, value);
+    }
+
+    template <class T>
+    const T* Find(std::string_view key) const {
+        const auto it = cache.find(key);
+        return it == cache.end() ? nullptr : std::get_if<T>(&it->second);
+    }
+
+    template <class V>
+    void Set(std::string_view key, V value) {
+        auto it = cache.find(key);
+        // Rewriting the value the file already holds would only grow the log.
+        if (it == cache.end() || !Holds(it->second, value)) {
+            sqlite3_stmt* s = upsert.get();
+            BindText(s, 1, key);
+            sqlite3_bind_int(s, 2, Tag(value));
+            BindValue(s, 3, value);
+            Run(s);
+            if (it == cache.end()) it = cache.emplace(std::string(key), StoreValue()).first;
+            Assign(it->second, value);
+        }
+        Notify(it->first, it->second);
+    }
+};
+
+Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Store::Store(Store&&) noexcept = default;
+Store& Store::operator=(Store&&) noexcept = default;
+Store::~Store() = default;
+
+Store Store::Open(const fs::path& file) {
+    PrepareLocation(file);
+    auto impl = std::make_unique<Impl>(file);
+    std::string reason;
+    try {
+        impl->Load();
+        return Store(std::move(impl));
+    } catch (const DamagedFile& damage) {
+        // Kept to one log line.
+        reason = damage.reason;
+        std::replace(reason.begin(), reason.end(), '\n', ' ');
+    }
+    impl.reset();  // closes the file before it is renamed
+    const fs::path aside = MoveAside(file);
+    log::Warning(log::Cat("store ", file.string(), " is not a readable store (", reason,
+                          "); moved it to ", aside.string(), " and starting empty"));
+    impl = std::make_unique<Impl>(file);
+    try {
+        impl->Load();
+    } catch (const DamagedFile& damage) {
+        throw StoreError(log::Cat("cannot create store ", file.string(), ": ", damage.reason));
+    }
+    return Store(std::move(impl));
+}
+
+int32_t Store::GetInt(std::string_view key, int32_t def) const {
+    const auto* value = impl_->Find<int32_t>(key);
+    return value ? *value : def;
+}
+
+float Store::GetFloat(std::string_view key, float def) const {
+    const auto* value = impl_->Find<float>(key);
+    return value ? *value : def;
+}
+
+std::string Store::GetString(std::string_view key, std::string_view def) const {
+    const auto* value = impl_->Find<std::string>(key);
+    return value ? *value : std::string(def);
+}
+
+bool Store::HasKey(std::string_view key) const {
+    return impl_->cache.find(key) != impl_->cache.end();
+}
+
+StoreValue Store::Get(std::string_view key) const {
+    auto it = impl_->cache.find(key);
+    return it == impl_->cache.end() ? StoreValue{} : it->second;
+}
+
+void Store::SetInt(std::string_view key, int32_t value) {
+    impl_->Set(key, value);
+}
+void Store::SetFloat(std::string_view key, float value) {
+    impl_->Set(key, value);
+}
+void Store::SetString(std::string_view key, std::string_view value) {
+    impl_->Set(key, value);
+}
+
+void Store::DeleteKey(std::string_view key) {
+    const auto it = impl_->cache.find(key);
+    if (it != impl_->cache.end()) {
+        BindText(impl_->erase.get(), 1, key);
+        impl_->Run(impl_->erase.get());
+        impl_->cache.erase(it);
+    }
+    impl_->Notify(key, StoreValue());
+}
+
+void Store::DeleteAll() {
+    if (impl_->cache.empty()) return;
+    impl_->Run(impl_->erase_all.get());
+    const auto removed = std::move(impl_->cache);
+    impl_->cache.clear();
+    for (const auto& entry : removed) impl_->Notify(entry.first, StoreValue());
+}
+
+std::vector<StoreEntry> Store::Entries() const {
+    std::vector<StoreEntry> entries;
+    entries.reserve(impl_->cache.size());
+    for (const auto& [key, value] : impl_->cache) entries.push_back({key, value});
+    return entries;
+}
+
+void Store::SetObserver(Observer observer) {
+    impl_->observer = std::move(observer);
+}
+
+const fs::path& Store::Path() const {
+    return impl_->file;
+}
+
+}  // namespace kw

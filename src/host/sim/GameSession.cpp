@@ -1,0 +1,107 @@
+#include "host/sim/GameSession.h"
+
+#include "host/platform/Application.h"
+#include "host/platform/Log.h"
+#include "host/platform/Prefs.h"
+#include "host/platform/TextFormat.h"
+#include "host/scene/ContentError.h"
+#include "host/scene/SceneManager.h"
+#include "host/sim/TraceWriter.h"
+
+namespace kw {
+namespace {
+
+void TraceStoreWrite(std::string_view key, const StoreValue& value) {
+    TraceWriter* t = Trace();
+    if (!t) return;
+    if (auto* i = std::get_if<int32_t>(&value)) {
+        t->Event("store", {{"key", key}, {"value", *i}});
+    } else if (auto* f = std::get_if<float>(&value)) {
+        t->Event("store", {{"key", key}, {"value", *f}});
+    } else if (auto* s = std::get_if<std::string>(&value)) {
+        t->Event("store", {{"key", key}, {"value", *s}});
+    } else {
+        t->Event("store", {{"key", key}, {"deleted", true}});
+    }
+}
+
+}  // namespace
+
+GameSession::GameSession(Options options) : options_(std::move(options)) {
+    content_ = std::make_unique<Content>(options_.contentDir);
+    try {
+        Boot();
+    } catch (...) {
+        // No destructor runs for a half-made session: take back what Boot installed, or
+        // Prefs and the scene manager would keep pointing into it.
+        Shutdown();
+        throw;
+    }
+}
+
+GameSession::~GameSession() {
+    Shutdown();
+}
+
+void GameSession::Boot() {
+    // A quit asked for before this launch (another session, a test's world) is not ours.
+    Application::ClearQuitRequest();
+    store_.emplace(Store::Open(StorePath(options_.dataDir)));
+    store_->SetObserver(TraceStoreWrite);
+    Prefs::Use(&*store_);
+    world_ = std::make_unique<World>();
+    SceneManager::Reset();
+    SceneManager::SetContent(content_.get());
+    SceneManager::SetLoadedCallback([](int index, const std::string& name) {
+        if (TraceWriter* t = Trace()) t->Event("scene", {{"index", index}, {"name", name}});
+    });
+    const std::string& first = options_.firstScene;
+    int32_t index = 0;
+    if (first.empty() || ParseInt(first, index)) {
+        if (index < 0 || index >= content_->SceneCount()) {
+            throw ContentError(Content::DisplayPath(content_->BuildPath()), "", "", "",
+                               "no scene " + first + " in the build list");
+        }
+        SceneManager::LoadScene(index);
+    } else {
+        if (content_->IndexOf(first) < 0) {
+            throw ContentError(Content::DisplayPath(content_->BuildPath()), "", "", "",
+                               "no scene named " + first + " in the build list");
+        }
+        SceneManager::LoadScene(first);
+    }
+}
+
+void GameSession::Shutdown() {
+    if (world_) {
+        if (!quit_) world_->SendApplicationQuit();
+        world_.reset();
+    }
+    SceneManager::Reset();
+    SceneManager::SetContent(nullptr);
+    SceneManager::SetLoadedCallback(nullptr);
+    Prefs::Use(nullptr);
+    store_.reset();
+}
+
+void GameSession::Relaunch() {
+    // Called from inside a script step, between frames: no frame of the world is running.
+    Shutdown();
+    StaticRegistry::ResetAll();
+    log::Info("relaunch: the game starts again on the same data dir");
+    quit_ = false;
+    Boot();
+}
+
+void GameSession::Quit() {
+    if (world_ && !quit_) world_->SendApplicationQuit();
+    quit_ = true;
+    Application::ClearQuitRequest();
+}
+
+bool GameSession::quit() {
+    if (!quit_ && Application::QuitRequested()) Quit();
+    return quit_;
+}
+
+}  // namespace kw

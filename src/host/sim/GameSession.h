@@ -1,0 +1,62 @@
+#pragma once
+// One run of the game as a process sees it: the data dir, the opened store, the content
+// and the world with its loaded scene. The sim and the window both drive one; Relaunch()
+// is the application quitting and starting again on the same data dir.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/core/World.h"
+#include "host/platform/Store.h"
+#include "host/scene/Content.h"
+
+namespace kw {
+
+class GameSession {
+public:
+    struct Options {
+        std::filesystem::path dataDir;     // prepared and writable
+        std::filesystem::path contentDir;  // holds build.json
+        std::string firstScene;            // name or index; empty: build index 0
+    };
+
+    // Opens the store (StoreError), reads the content (ContentError) and loads the first
+    // scene (ContentError).
+    explicit GameSession(Options options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Where the saved game lives inside a data dir.
+    static std::filesystem::path StorePath(const std::filesystem::path& dataDir) {
+        return dataDir / "store.db";
+    }
+
+    World& world() { return *world_; }
+    Store& store() { return *store_; }
+    const Content& content() const { return *content_; }
+
+    // The application quits (OnApplicationQuit, then every object destroyed), every static
+    // value goes back to its first value, the store is closed and opened again, and the
+    // first scene loads in a new world.
+    void Relaunch();
+    // The application quits for good.
+    void Quit();
+    // Whether the application has quit. A quit the game asked for (Application::Quit) is
+    // carried out here, so callers ask between frames.
+    bool quit();
+
+private:
+    void Boot();
+    void Shutdown();
+
+    Options options_;
+    std::optional<Store> store_;
+    std::unique_ptr<Content> content_;
+    std::unique_ptr<World> world_;
+    bool quit_ = false;
+};
+
+}  // namespace kw

@@ -1,0 +1,257 @@
+#include "host/sim/ScriptRunner.h"
+
+#include <cstdio>
+
+#include "host/core/Component.h"
+#include "host/core/FieldCodec.h"
+#include "host/core/Input.h"
+#include "host/core/World.h"
+#include "host/platform/LocalClock.h"
+#include "host/platform/Log.h"
+#include "host/platform/Store.h"
+#include "host/platform/TextFormat.h"
+#include "host/sim/GameSession.h"
+
+namespace kw {
+namespace {
+
+constexpr double kEpsilon = 1e-9;
+
+class WorldResolver : public RefResolver {
+public:
+    explicit WorldResolver(World& w) : world_(w) {}
+    GameObject* Object(std::string_view path) const override { return world_.Find(path); }
+    GameObject* Template(std::string_view name) const override { return world_.FindTemplate(name); }
+
+private:
+    World& world_;
+};
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(const Script& script, GameSession& session, std::ostream& out)
+    : script_(script), session_(session), out_(out) {}
+
+void ScriptRunner::SetScreenshot(std::function<void(const std::string&)> screenshot) {
+    screenshot_ = std::move(screenshot);
+}
+
+void ScriptRunner::Fail(const ScriptCommand& c, const std::string& what) const {
+    throw ScriptError(script_.FileName(), c.line, what);
+}
+
+void ScriptRunner::RunDue(double now) {
+    const auto& commands = script_.Commands();
+    // A line timed at the stop still runs (the script may stop on a time between two frames:
+    // its last lines then run in the frame that crosses it); nothing runs once the
+    // application has quit, not even the rest of the quitting frame.
+    while (next_ < commands.size() && !session_.quit() && commands[next_].time <= now + kEpsilon &&
+           commands[next_].time <= stopTime_ + kEpsilon) {
+        Run(commands[next_++], now);
+    }
+}
+
+namespace {
+
+// The component a TARGET names: on the object at the path, or the only live one.
+Component* FindTarget(World& world, const std::optional<std::string>& path,
+                      const std::string& component, std::string& error) {
+    const TypeInfo* type = TypeRegistry::Find(component);
+    if (!type) {
+        error = "unknown component " + component;
+        return nullptr;
+    }
+    if (path) {
+        GameObject* o = world.Find(*path);
+        if (!o) {
+            error = "no object at " + *path;
+            return nullptr;
+        }
+        for (const auto& c : o->components()) {
+            if (type->isInstance(c.get())) return c.get();
+        }
+        error = *path + " has no " + component;
+        return nullptr;
+    }
+    std::vector<Component*> all = world.FindComponents(*type);
+    if (all.size() == 1) return all[0];
+    error = all.empty() ? "no live " + component
+                        : std::to_string(all.size()) + " live " + component +
+                              " components: name the object";
+    return nullptr;
+}
+
+}  // namespace
+
+void ScriptRunner::Run(const ScriptCommand& c, double now) {
+    using Kind = ScriptCommand::Kind;
+    World& world = session_.world();
+    std::string error;
+    switch (c.kind) {
+        case Kind::Call: {
+            Component* target = FindTarget(world, c.objectPath, c.component, error);
+            if (!target) Fail(c, error);
+            const MethodInfo* m = target->Type().Method(c.member);
+            if (!m) Fail(c, c.component + " has no method " + c.member);
+            MethodArg arg;
+            arg.kind = m->arg;
+            switch (m->arg) {
+                case MethodArg::Kind::None:
+                    if (c.hasArg) Fail(c, c.member + " takes no argument");
+                    break;
+                case MethodArg::Kind::Int:
+                    if (!c.hasArg || !ParseInt(c.arg, arg.i)) Fail(c, c.member + " takes an int");
+                    break;
+                case MethodArg::Kind::Float:
+                    if (!c.hasArg || !ParseFloat(c.arg, arg.f))
+                        Fail(c, c.member + " takes a number");
+                    break;
+                case MethodArg::Kind::String:
+                    if (!c.hasArg) Fail(c, c.member + " takes a string");
+                    arg.s = c.arg;
+                    break;
+            }
+            try {
+                m->call(target, arg);
+            } catch (const std::exception& e) {
+                log::Error(log::Cat("line ", c.line, ": ", c.component, ".", c.member,
+                                    " failed: ", e.what()));
+            }
+            break;
+        }
+        case Kind::SetField:
+        case Kind::SetStatic: {
+            const FieldType* type = nullptr;
+            void* value = nullptr;
+            if (c.kind == Kind::SetField) {
+                Component* target = FindTarget(world, c.objectPath, c.component, error);
+                if (!target) Fail(c, error);
+                const FieldInfo* f = target->Type().Field(c.member);
+                if (!f) Fail(c, c.component + " has no field " + c.member);
+                type = f->type;
+                value = f->access(target);
+            } else {
+                const StaticInfo* s = StaticRegistry::Find(c.className, c.member);
+                if (!s) Fail(c, "no static " + c.className + "." + c.member);
+                type = s->type;
+                value = s->value;
+            }
+            try {
+                ParseValue(*type, value, c.arg, WorldResolver(world));
+            } catch (const FieldError& e) {
+                Fail(c, c.member + ": " + e.what());
+            }
+            break;
+        }
+        case Kind::Tap:
+            Input::QueueTap({c.x, c.y});
+            break;
+        case Kind::Press:
+            Input::QueuePointer(PointerEvent::Phase::Down, {c.x, c.y});
+            break;
+        case Kind::Drag:
+            Input::QueuePointer(PointerEvent::Phase::Drag, {c.x, c.y});
+            break;
+        case Kind::Release:
+            Input::QueuePointer(PointerEvent::Phase::Up, {c.x, c.y});
+            break;
+        case Kind::TapObject: {
+            GameObject* o = world.Find(c.objectPath.value_or(""));
+            if (!o) Fail(c, "no object at " + c.objectPath.value_or(""));
+            Vec2 screen;
+            if (!Input::WorldToCanvas(o->transform.Position(), screen)) {
+                Fail(c, "no camera can see " + o->Path());
+            }
+            Input::QueueTap(screen);
+            break;
+        }
+        case Kind::Key:
+            Input::QueueKey(c.keyName);
+            break;
+        case Kind::App:
+            switch (c.app) {
+                case ScriptCommand::AppEvent::Pause:
+                    world.SendApplicationPause(true);
+                    break;
+                case ScriptCommand::AppEvent::Resume:
+                    world.SendApplicationPause(false);
+                    break;
+                case ScriptCommand::AppEvent::Focus:
+                    world.SendApplicationFocus(true);
+                    break;
+                case ScriptCommand::AppEvent::Blur:
+                    world.SendApplicationFocus(false);
+                    break;
+                case ScriptCommand::AppEvent::Quit:
+                    session_.Quit();
+                    stopTime_ = now;
+                    break;
+                case ScriptCommand::AppEvent::None:
+                    break;
+            }
+            break;
+        case Kind::Clock:
+            LocalClock::Jump(c.clockDelta);
+            break;
+        case Kind::Relaunch:
+            session_.Relaunch();
+            break;
+        case Kind::Ads:
+            log::Info(log::Cat("line ", c.line, ": no ad network in this build"));
+            break;
+        case Kind::Print:
+            Print(c, now);
+            break;
+        case Kind::Screenshot:
+            if (screenshot_) {
+                screenshot_(c.path);
+            } else {
+                log::Info(log::Cat("line ", c.line, ": screenshot ", c.path,
+                                   " skipped: no window in the sim"));
+            }
+            break;
+        case Kind::Until:
+            stopTime_ = std::min(stopTime_, c.untilTime);
+            break;
+    }
+}
+
+void ScriptRunner::Print(const ScriptCommand& c, double now) {
+    using P = ScriptCommand::PrintKind;
+    World& world = session_.world();
+    std::string value, error;
+    switch (c.print) {
+        case P::Store: {
+            value = FormatStoreValue(session_.store().Get(c.storeKey));
+            break;
+        }
+        case P::Field: {
+            Component* target = FindTarget(world, c.objectPath, c.component, error);
+            if (!target) Fail(c, error);
+            const FieldInfo* f = target->Type().Field(c.member);
+            if (!f) Fail(c, c.component + " has no field " + c.member);
+            value = FormatValue(*f->type, f->access(target));
+            break;
+        }
+        case P::Static: {
+            const StaticInfo* s = StaticRegistry::Find(c.className, c.member);
+            if (!s) Fail(c, "no static " + c.className + "." + c.member);
+            value = FormatValue(*s->type, s->value);
+            break;
+        }
+        case P::Count: {
+            const TypeInfo* type = TypeRegistry::Find(c.component);
+            if (!type) Fail(c, "unknown component " + c.component);
+            value = std::to_string(world.FindComponents(*type).size());
+            break;
+        }
+        case P::None:
+            break;
+    }
+    char t[32];
+    std::snprintf(t, sizeof t, "t=%.3f ", now);
+    out_ << t << c.words << " = " << value << '\n';
+    out_.flush();
+}
+
+}  // namespace kw
