@@ -17,7 +17,7 @@
 #include "host/nav/NavAgent.h"
 #include "host/physics/BoxCollider.h"
 #include "host/platform/Log.h"
-#include "host/sim/TraceWriter.h"
+#include "host/platform/TraceWriter.h"
 #include "host/ui/Label.h"
 
 namespace kw {

@@ -10,7 +10,7 @@
 #include "host/core/World.h"
 #include "host/physics/Collider.h"
 #include "host/platform/Log.h"
-#include "host/sim/TraceWriter.h"
+#include "host/platform/TraceWriter.h"
 #include "host/ui/Label.h"
 
 namespace kw {

@@ -1,7 +1,7 @@
 #include "battle/PlayerData.h"
 
 #include "host/platform/Prefs.h"
-#include "host/sim/TraceWriter.h"
+#include "host/platform/TraceWriter.h"
 
 namespace kw {
 

@@ -17,7 +17,7 @@
 #include "host/physics/CapsuleCollider.h"
 #include "host/platform/Log.h"
 #include "host/platform/Prefs.h"
-#include "host/sim/TraceWriter.h"
+#include "host/platform/TraceWriter.h"
 
 namespace kw {
 

@@ -7,7 +7,7 @@
 #include "host/core/IntRange.h"
 #include "host/media/SoundSource.h"
 #include "host/platform/Prefs.h"
-#include "host/sim/TraceWriter.h"
+#include "host/platform/TraceWriter.h"
 
 namespace kw {
 

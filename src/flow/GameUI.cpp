@@ -17,8 +17,8 @@
 #include "host/core/World.h"
 #include "host/platform/Log.h"
 #include "host/platform/Prefs.h"
+#include "host/platform/TraceWriter.h"
 #include "host/scene/SceneManager.h"
-#include "host/sim/TraceWriter.h"
 #include "host/ui/Label.h"
 
 namespace kw {

@@ -10,7 +10,7 @@
 #include "host/core/World.h"
 #include "host/platform/Log.h"
 #include "host/platform/Prefs.h"
-#include "host/sim/TraceWriter.h"
+#include "host/platform/TraceWriter.h"
 #include "host/ui/InputField.h"
 #include "host/ui/Label.h"
 

@@ -24,7 +24,7 @@
 #include "host/media/SoundSource.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/CapsuleCollider.h"
-#include "host/sim/TraceWriter.h"
+#include "host/platform/TraceWriter.h"
 #include "support/TempStore.h"
 
 namespace kw::test {

@@ -28,9 +28,9 @@
 #include "host/platform/Prefs.h"
 #include "host/platform/Store.h"
 #include "host/platform/TextFormat.h"
+#include "host/platform/TraceWriter.h"
 #include "host/scene/SceneManager.h"
 #include "host/sim/Sim.h"
-#include "host/sim/TraceWriter.h"
 #include "support/TextFiles.h"
 
 namespace kw {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sim/TraceWriter.h"
+#include "host/platform/TraceWriter.h"
 
 namespace kw {
 namespace {

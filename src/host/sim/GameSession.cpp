@@ -4,9 +4,9 @@
 #include "host/platform/Log.h"
 #include "host/platform/Prefs.h"
 #include "host/platform/TextFormat.h"
+#include "host/platform/TraceWriter.h"
 #include "host/scene/ContentError.h"
 #include "host/scene/SceneManager.h"
-#include "host/sim/TraceWriter.h"
 
 namespace kw {
 namespace {

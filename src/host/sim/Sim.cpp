@@ -12,10 +12,10 @@
 #include "host/platform/Log.h"
 #include "host/platform/ProcessStats.h"
 #include "host/platform/Store.h"
+#include "host/platform/TraceWriter.h"
 #include "host/sim/ExitStatus.h"
 #include "host/sim/GameSession.h"
 #include "host/sim/ScriptRunner.h"
-#include "host/sim/TraceWriter.h"
 
 namespace kw {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/sim/TraceWriter.h"
+#include "host/platform/TraceWriter.h"
 
 #include <fcntl.h>
 #include <unistd.h>
