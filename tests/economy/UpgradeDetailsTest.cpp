@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResumeCase{"partOfTheWay", 0, 600, 100, false, 500},
         // A clock set back between launches neither rewinds nor completes the countdown.
         ResumeCase{"clockSetBack", 0, 300, -3600, false, 300}),
-    [](const ::testing::TestParamInfo<ResumeCase>& info) { return info.param.what; });
+    [](const ::testing::TestParamInfo<ResumeCase>& each) { return each.param.what; });
 
 TEST_F(UpgradeDetailsTest, AGemRushCompletesForExactlyItsPriceAndClicksEvenWhenRefused) {
     Build(0, /*gems=*/2);

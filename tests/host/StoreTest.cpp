@@ -344,7 +344,7 @@ const Damage kDamages[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Variants, DamagedStoreTest, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(StoreTest, EmptyFileOpensAsEmptyStore) {
     WriteFile(file_, "");
