@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test in the release and the
-# sanitize (ASan + UBSan) builds. Warnings are errors.
+# sanitize (ASan + UBSan) builds. Warnings are errors; every C++ file must be
+# clang-formatted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-format.sh
 export KW_WERROR=1
 jobs="$(nproc)"
 for preset in release sanitize; do
