@@ -6,10 +6,10 @@
 
 #include "battle/HitMaterials.h"
 #include "battle/QuestManager.h"
+#include "battle/Skirmish.h"
 #include "battle/WarriorAttack_1.h"
 #include "economy/Wallet.h"
 #include "host/core/IntRange.h"
-#include "host/core/Time.h"
 #include "host/core/World.h"
 #include "host/media/Animator.h"
 #include "host/media/ParticleEffect.h"
@@ -44,7 +44,7 @@ void Boss::Start() {
     _boxCollider = GetComponent<BoxCollider>();
     _agent = GetComponent<NavAgent>();
     if (!_agent) log::Warning(log::Cat("Boss on ", gameObject().Path(), ": no NavAgent"));
-    if (GameObject* base = Target.Get()) WalkTo(base->transform.Position());
+    Fight().WalkToBase();
     StartRoutine(AgroLoop());
     ShowHealth();
     fullHealth_ = _health;
@@ -87,22 +87,13 @@ void Boss::AgroCheck() {
     }
     _isAttack = false;
     // Out of reach: after the warrior if there is one, else on to the base.
-    if (target) {
-        WalkTo(target->transform().Position());
-    } else if (GameObject* base = Target.Get()) {
-        WalkTo(base->transform.Position());
-    }
-    if (NavAgent* agent = _agent.Get()) agent->Resume();
-    SetRun(true);
+    Fight().MarchOn();
 }
 
 void Boss::OnTriggerEnter(Collider& other) {
     if (isdead) return;
     WarriorAttack_1* warrior = other.gameObject().GetComponent<WarriorAttack_1>();
-    if (!warrior) return;
-    AttackTarget = warrior;
-    AgroCheck();
-    if (!isdead) WalkTo(warrior->transform().Position());
+    if (warrior) Fight().Engage(*warrior, [this] { AgroCheck(); });
 }
 
 void Boss::Update() {
@@ -112,25 +103,9 @@ void Boss::Update() {
         const float q = transform().Rotation().y;
         holder->transform.SetRotation(Quat::Euler(kLabelTiltX, kLabelTurnY - q, 0));
     }
-    WarriorAttack_1* target = AttackTarget.Get();
-    if (!isdead && _isAttack && target && !target->isdead) {
-        if (currentAttackTimer <= 0) {
-            if (Animator* animator = _animator.Get()) animator->SetTrigger(kAttackTrigger);
-            StartRoutine(Strike());
-            currentAttackTimer = _attackTimer;
-            if (target->isdead) AttackTarget.Reset();
-        } else {
-            currentAttackTimer -= Time::DeltaTime();
-        }
-        StopDistance();
-    }
-    target = AttackTarget.Get();
-    if (target && target->isdead) AttackTarget.Reset();
-    if (!AttackTarget && !isdead) {
-        if (GameObject* base = Target.Get()) WalkTo(base->transform.Position());
-        if (NavAgent* agent = _agent.Get()) agent->Resume();
-        SetRun(true);
-    }
+    // The boss's blow lands part way into its attack animation (Strike).
+    Fight().Step(_isAttack, currentAttackTimer, _attackTimer, kAttackTrigger,
+                 [this](WarriorAttack_1&) { StartRoutine(Strike()); });
 }
 
 Routine Boss::Strike() {
@@ -143,9 +118,7 @@ Routine Boss::Strike() {
 }
 
 void Boss::StopDistance() {
-    if (isdead) return;
-    SetRun(false);
-    if (NavAgent* agent = _agent.Get()) agent->Stop();
+    Fight().Stand();
 }
 
 void Boss::TakeDamage(int damage, int type) {
@@ -202,14 +175,8 @@ Routine Boss::Flash() {
     ShowMaterial(0);
 }
 
-void Boss::WalkTo(Vec3 position) {
-    NavAgent* agent = _agent.Get();
-    if (!agent) return;
-    agent->SetDestination(position);  // asked every frame; the agent replans on change only
-}
-
-void Boss::SetRun(bool running) {
-    if (Animator* animator = _animator.Get()) animator->SetBool(kRunBool, running);
+Skirmish Boss::Fight() {
+    return Skirmish(_agent, _animator, kRunBool, Target, AttackTarget, isdead);
 }
 
 void Boss::ShowMaterial(size_t entry) {

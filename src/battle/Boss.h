@@ -22,6 +22,7 @@ class NavAgent;
 class ParticleEffect;
 class QuestManager;
 class SkinnedRenderer;
+class Skirmish;
 class Wallet;
 class WarriorAttack_1;
 
@@ -96,8 +97,8 @@ private:
     Routine AgroLoop();
     Routine Strike();
     Routine Flash();
-    void WalkTo(Vec3 position);
-    void SetRun(bool running);
+    // The shared march and fight, over the boss's own fields.
+    Skirmish Fight();
     void ShowMaterial(size_t entry);
     void ShowHealth();
 

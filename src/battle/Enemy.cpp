@@ -9,6 +9,7 @@
 #include "battle/MainBuild.h"
 #include "battle/PlayerData.h"
 #include "battle/QuestManager.h"
+#include "battle/Skirmish.h"
 #include "battle/WarriorAttack_1.h"
 #include "economy/BoostDamage.h"
 #include "economy/IncomeMoney.h"
@@ -85,7 +86,7 @@ void Enemy::Awake() {
 void Enemy::Start() {
     _agent = GetComponent<NavAgent>();
     if (!_agent) log::Warning(log::Cat("Enemy on ", gameObject().Path(), ": no NavAgent"));
-    if (GameObject* target = Target.Get()) WalkTo(target->transform.Position());
+    Fight().WalkToBase();
     StartRoutine(StartAnimation());
     StartRoutine(AgroLoop());
 }
@@ -120,34 +121,14 @@ void Enemy::CheckerAgro() {
 void Enemy::OnTriggerEnter(Collider& other) {
     if (isdead) return;  // a dead body takes no part in the fight
     WarriorAttack_1* warrior = other.gameObject().GetComponent<WarriorAttack_1>();
-    if (warrior && !isCoinMan) {
-        AttackTarget = warrior;
-        CheckerAgro();
-        if (!isdead) WalkTo(warrior->transform().Position());
-    }
+    if (warrior && !isCoinMan) Fight().Engage(*warrior, [this] { CheckerAgro(); });
     // A poison cloud (PoisonWrapper) poisons the enemy here (isPoison), and ends it on leaving.
 }
 
 void Enemy::Update() {
-    WarriorAttack_1* target = AttackTarget.Get();
-    if (!isdead && _isAttack && target && !target->isdead) {
-        if (currentAttackTimer <= 0) {
-            if (Animator* animator = _animator.Get()) animator->SetTrigger(kAttackTrigger);
-            target->TakeDamage(_attack);
-            currentAttackTimer = _attackTimer;
-            if (target->isdead) AttackTarget.Reset();
-        } else {
-            currentAttackTimer -= Time::DeltaTime();
-        }
-        StopDistance();
-    }
-    target = AttackTarget.Get();
-    if (target && target->isdead) AttackTarget.Reset();
-    if (!AttackTarget && !isdead) {
-        if (GameObject* base = Target.Get()) WalkTo(base->transform.Position());
-        if (NavAgent* agent = _agent.Get()) agent->Resume();
-        SetRun(true);
-    }
+    // An enemy's blow lands at once, with its attack animation.
+    Fight().Step(_isAttack, currentAttackTimer, _attackTimer, kAttackTrigger,
+                 [this](WarriorAttack_1& warrior) { warrior.TakeDamage(_attack); });
     if (isPoison) {
         if (poisonTimer <= 0) {
             TakeDamage(SaturateToInt(int64_t{BoostDamage::damage} + kPoisonDamage), 0);
@@ -159,9 +140,7 @@ void Enemy::Update() {
 }
 
 void Enemy::StopDistance() {
-    if (isdead) return;
-    SetRun(false);
-    if (NavAgent* agent = _agent.Get()) agent->Stop();
+    Fight().Stand();
 }
 
 void Enemy::TakeDamage(int damage, int type) {
@@ -231,19 +210,13 @@ void Enemy::Die() {
     }
 }
 
-void Enemy::WalkTo(Vec3 position) {
-    NavAgent* agent = _agent.Get();
-    if (!agent) return;
-    agent->SetDestination(position);  // asked every frame; the agent replans on change only
-}
-
 float Enemy::HealthFraction() const {
     if (fullHealth_ <= 0) return 1;
     return std::clamp(static_cast<float>(_health) / static_cast<float>(fullHealth_), 0.0f, 1.0f);
 }
 
-void Enemy::SetRun(bool running) {
-    if (Animator* animator = _animator.Get()) animator->SetBool(runBool_, running);
+Skirmish Enemy::Fight() {
+    return Skirmish(_agent, _animator, runBool_, Target, AttackTarget, isdead);
 }
 
 void Enemy::ShowMaterial(size_t entry) {

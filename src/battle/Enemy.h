@@ -20,6 +20,7 @@ class NavAgent;
 class ParticleEffect;
 class QuestManager;
 class SkinnedRenderer;
+class Skirmish;
 class Wallet;
 class WarriorAttack_1;
 
@@ -100,8 +101,8 @@ private:
     Routine AgroLoop();
     Routine Flash();
     void Die();
-    void WalkTo(Vec3 position);
-    void SetRun(bool running);
+    // The shared march and fight, over this enemy's own fields.
+    Skirmish Fight();
     void ShowMaterial(size_t entry);
 
     std::string runBool_;  // "run" + runIndex, made at creation

@@ -1,7 +1,7 @@
 // The boss: its health label, its death (effects by blow type, the flat reward, the coin,
 // the freed boss counter), its strike timing, its target checks that switch its collider,
-// a dead boss that no longer acts, the base that it hits and survives; and the
-// boss-progress panel.
+// a dead target dropped for the march on, a dead boss that no longer acts, the base that it hits
+// and survives; and the boss-progress panel.
 
 #include <gtest/gtest.h>
 
@@ -154,6 +154,23 @@ TEST_F(BossTest, AWarriorOutOfReachIsFollowed) {
     EXPECT_FALSE(b->_isAttack);
     EXPECT_FALSE(b->_agent->isStopped());
     EXPECT_TRUE(b->_animator->GetBool("run0"));
+}
+
+TEST_F(BossTest, ATargetDeadMidFightIsDroppedAndTheBossWalksOn) {
+    Boss* b = MakeBoss(1000, 7, 1.5f);
+    WarriorAttack_1* w = MakeWarrior({0, 0, 2});
+    Frame();
+    Touch(b, w);
+    RunFor(0.6);  // its first strike has begun: it stands
+    ASSERT_TRUE(b->_agent->isStopped());
+    ASSERT_FALSE(b->_animator->GetBool("run0"));
+    w->TakeDamage(1000);
+    Frame();
+    EXPECT_FALSE(b->AttackTarget);
+    EXPECT_FALSE(b->_agent->isStopped());
+    EXPECT_TRUE(b->_animator->GetBool("run0"));
+    RunFor(0.5);  // the strike begun before the death lands on nobody
+    EXPECT_FALSE(b->_AttackParticle->isPlaying());
 }
 
 TEST_F(BossTest, TheBaseLosesFiftyAndTheBossOutlivesItsFall) {
