@@ -42,7 +42,13 @@ void MainBuild::OnTriggerEnter(Collider& other) {
         enemy->TakeDamage(kEnemyKill, 0);
         TakeDamage(kEnemyCost, other);
     }
-    if (Boss* boss = o.GetComponent<Boss>(); boss && !boss->isdead) TakeDamage(kBossCost, other);
+    if (Boss* boss = o.GetComponent<Boss>(); boss && !boss->isdead) {
+        std::erase_if(chargedBosses_, [](const Ref<Boss>& b) { return !b; });
+        if (std::find(chargedBosses_.begin(), chargedBosses_.end(), boss) != chargedBosses_.end())
+            return;
+        chargedBosses_.push_back(boss);
+        TakeDamage(kBossCost, other);
+    }
 }
 
 void MainBuild::TakeDamage(int value, Collider& /*other*/) {

@@ -107,6 +107,29 @@ TEST_F(MainBuildTest, TheBossCostsFiftyAndStays) {
     }
 }
 
+TEST_F(MainBuildTest, ABossStandingAtTheBaseIsChargedOnce) {
+    // The boss's target checks switch its collider off and on while it stands at the base:
+    // every switch-on reports it anew, but one body costs 50 once, not until the base falls.
+    MainBuild* base = MakeBase(1000);
+    Frame();
+    Boss* boss = MakeBoss(500, {0, 0, 1});
+    RunFor(0.05);
+    ASSERT_EQ(base->health, 950);
+    auto* body = boss->GetComponent<BoxCollider>();
+    for (int i = 0; i < 20; ++i) {
+        body->SetEnabled(false);
+        RunFor(0.05);
+        body->SetEnabled(true);
+        RunFor(0.05);
+    }
+    EXPECT_EQ(base->health, 950);
+    EXPECT_FALSE(MainBuild::Isdead);
+    // A second boss is another body: it costs its own 50.
+    MakeBoss(500, {0, 0, -1});
+    RunFor(0.05);
+    EXPECT_EQ(base->health, 900);
+}
+
 TEST_F(MainBuildTest, AUnitAlreadyDeadCostsNothing) {
     MainBuild* base = MakeBase(10);
     Frame();
