@@ -148,26 +148,78 @@ struct NavigationWorld::Impl {
     void Track(NavAgent& a, const dtCrowdAgent& ag, float dt);
 };
 
-bool NavigationWorld::Impl::Build(const NavMeshSettings& s) {
-    navMesh.reset();
-    query.reset();
-    polygons = 0;
-    std::vector<float> verts;
-    std::vector<int> tris;
+namespace {
+
+// The scene's walkable ground and obstacles, as the voxelisation reads them.
+struct NavInput {
+    std::vector<float> verts;  // x, y, z of every ground corner
+    std::vector<int> tris;     // three indices into verts for each ground triangle
+    // One obstacle's ground footprint: a convex polygon and the heights it blocks.
+    struct Footprint {
+        std::vector<float> poly;  // x, y, z of each corner, counter-clockwise
+        float bottom = 0;         // lowest blocked height
+        float top = 0;            // highest blocked height
+    };
+    std::vector<Footprint> obstacles;
+};
+
+// The voxelised ground: the grid it was cut on, its walkable spans and their outlines.
+struct NavVoxels {
+    rcConfig cfg{};                     // cell sizes, bounds and agent limits in voxels
+    Owned<rcCompactHeightfield> field;  // walkable spans, obstacles carved, split in regions
+    Owned<rcContourSet> contours;       // each region's outline
+};
+
+// A built navmesh ready for queries, and what the system keeps to know it.
+struct NavMeshBuilt {
+    Owned<dtNavMesh> navMesh;     // the polygons agents walk
+    Owned<dtNavMeshQuery> query;  // nearest points and paths on them
+    float bmin[3] = {0, 0, 0};    // lowest corner of the polygons' bounds
+    float bmax[3] = {0, 0, 0};    // highest corner
+    int polygons = 0;             // polygon count
+};
+
+// Gathers the ground of every surface and the footprint of every obstacle; false if no ground.
+bool GatherGeometry(const std::vector<NavSurface*>& surfaces,
+                    const std::vector<NavObstacle*>& obstacles, const NavMeshSettings& s,
+                    NavInput& in) {
     for (NavSurface* surface : surfaces) {
         Vec3 c[4];
         surface->WorldCorners(c);
-        const int base = static_cast<int>(verts.size() / 3);
+        const int base = static_cast<int>(in.verts.size() / 3);
         // Recast lifts its detail mesh one voxel above what it rasterised: lower the ground
         // by as much, so the navmesh lies on it.
-        for (const Vec3& v : c) verts.insert(verts.end(), {v.x, v.y - s.cellHeight, v.z});
-        tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        for (const Vec3& v : c) in.verts.insert(in.verts.end(), {v.x, v.y - s.cellHeight, v.z});
+        in.tris.insert(in.tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    if (tris.empty()) return false;
-    const int nv = static_cast<int>(verts.size() / 3);
-    const int nt = static_cast<int>(tris.size() / 3);
+    if (in.tris.empty()) return false;
+    for (NavObstacle* obstacle : obstacles) {
+        Vec3 c[8];
+        obstacle->WorldCorners(c);
+        std::vector<std::pair<float, float>> ground;
+        float ymin = c[0].y, ymax = c[0].y;
+        for (const Vec3& v : c) {
+            ground.emplace_back(v.x, v.z);
+            ymin = std::min(ymin, v.y);
+            ymax = std::max(ymax, v.y);
+        }
+        const auto hull = Hull(std::move(ground));
+        if (hull.size() < 3) continue;
+        NavInput::Footprint f;
+        for (const auto& [x, z] : hull) f.poly.insert(f.poly.end(), {x, ymin, z});
+        // Ground blocked by the box: from an agent height below its bottom up to its top.
+        f.bottom = ymin - s.agentHeight;
+        f.top = ymax;
+        in.obstacles.push_back(std::move(f));
+    }
+    return true;
+}
 
-    rcConfig cfg{};
+// Voxelises the ground, carves the obstacles and outlines the walkable regions.
+bool Rasterise(rcContext& ctx, const NavMeshSettings& s, const NavInput& in, NavVoxels& out) {
+    const int nv = static_cast<int>(in.verts.size() / 3);
+    const int nt = static_cast<int>(in.tris.size() / 3);
+    rcConfig& cfg = out.cfg;
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.maxSlope;
@@ -181,21 +233,20 @@ bool NavigationWorld::Impl::Build(const NavMeshSettings& s) {
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+    rcCalcBounds(in.verts.data(), nv, cfg.bmin, cfg.bmax);
     cfg.bmin[1] -= 1.0f;  // room below flat ground, so its spans are not clamped away
     cfg.bmax[1] += s.agentHeight + 1.0f;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
-    rcContext ctx(false);
     Owned<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
                                        cfg.cs, cfg.ch)) {
         return false;
     }
     std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt,
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.verts.data(), nv, in.tris.data(), nt,
                             areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *solid,
+    if (!rcRasterizeTriangles(&ctx, in.verts.data(), nv, in.tris.data(), areas.data(), nt, *solid,
                               cfg.walkableClimb)) {
         return false;
     }
@@ -203,7 +254,8 @@ bool NavigationWorld::Impl::Build(const NavMeshSettings& s) {
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
-    Owned<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    out.field.reset(rcAllocCompactHeightfield());
+    rcCompactHeightfield* chf = out.field.get();
     if (!chf ||
         !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
         return false;
@@ -212,37 +264,29 @@ bool NavigationWorld::Impl::Build(const NavMeshSettings& s) {
     // Obstacles are carved as areas, not rasterised: a closed box mesh voxelises as a hollow
     // shell whose floor inside would stay walkable. Marked before erosion, so the erosion
     // widens each hole by the agent radius.
-    for (NavObstacle* obstacle : obstacles) {
-        Vec3 c[8];
-        obstacle->WorldCorners(c);
-        std::vector<std::pair<float, float>> ground;
-        float ymin = c[0].y, ymax = c[0].y;
-        for (const Vec3& v : c) {
-            ground.emplace_back(v.x, v.z);
-            ymin = std::min(ymin, v.y);
-            ymax = std::max(ymax, v.y);
-        }
-        const auto hull = Hull(std::move(ground));
-        if (hull.size() < 3) continue;
-        std::vector<float> poly;
-        for (const auto& [x, z] : hull) poly.insert(poly.end(), {x, ymin, z});
-        // Ground blocked by the box: from an agent height below its bottom up to its top.
-        rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(hull.size()), ymin - s.agentHeight,
-                             ymax, RC_NULL_AREA, *chf);
+    for (const NavInput::Footprint& f : in.obstacles) {
+        rcMarkConvexPolyArea(&ctx, f.poly.data(), static_cast<int>(f.poly.size() / 3), f.bottom,
+                             f.top, RC_NULL_AREA, *chf);
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return false;
     if (!rcBuildDistanceField(&ctx, *chf)) return false;
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
 
-    Owned<rcContourSet> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                      *contours, RC_CONTOUR_TESS_WALL_EDGES)) {
+    out.contours.reset(rcAllocContourSet());
+    return out.contours && rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen,
+                                           *out.contours, RC_CONTOUR_TESS_WALL_EDGES);
+}
+
+// Makes the polygons and their detail, then Detour's navmesh and a query on it.
+bool BuildNavMesh(rcContext& ctx, const NavMeshSettings& s, const NavVoxels& voxels,
+                  NavMeshBuilt& out) {
+    const rcConfig& cfg = voxels.cfg;
+    Owned<rcPolyMesh> mesh(rcAllocPolyMesh());
+    if (!mesh || !rcBuildPolyMesh(&ctx, *voxels.contours, cfg.maxVertsPerPoly, *mesh)) {
         return false;
     }
-    Owned<rcPolyMesh> mesh(rcAllocPolyMesh());
-    if (!mesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *mesh)) return false;
     Owned<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-    if (!detail || !rcBuildPolyMeshDetail(&ctx, *mesh, *chf, cfg.detailSampleDist,
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *mesh, *voxels.field, cfg.detailSampleDist,
                                           cfg.detailSampleMaxError, *detail)) {
         return false;
     }
@@ -277,19 +321,39 @@ bool NavigationWorld::Impl::Build(const NavMeshSettings& s) {
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) return false;
     Owned<dtNavMesh> nav(dtAllocNavMesh());
     if (!nav || dtStatusFailed(nav->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        if (nav) {
-            nav.reset();
-        }
+        // A navmesh that failed to take the data does not free it.
+        nav.reset();
         dtFree(data);
         return false;
     }
     Owned<dtNavMeshQuery> q(dtAllocNavMeshQuery());
     if (!q || dtStatusFailed(q->init(nav.get(), kQueryNodes))) return false;
-    navMesh = std::move(nav);
-    query = std::move(q);
-    rcVcopy(bmin, mesh->bmin);
-    rcVcopy(bmax, mesh->bmax);
-    polygons = mesh->npolys;
+    out.navMesh = std::move(nav);
+    out.query = std::move(q);
+    rcVcopy(out.bmin, mesh->bmin);
+    rcVcopy(out.bmax, mesh->bmax);
+    out.polygons = mesh->npolys;
+    return true;
+}
+
+}  // namespace
+
+bool NavigationWorld::Impl::Build(const NavMeshSettings& s) {
+    navMesh.reset();
+    query.reset();
+    polygons = 0;
+    NavInput in;
+    if (!GatherGeometry(surfaces, obstacles, s, in)) return false;
+    rcContext ctx(false);
+    NavVoxels voxels;
+    if (!Rasterise(ctx, s, in, voxels)) return false;
+    NavMeshBuilt built;
+    if (!BuildNavMesh(ctx, s, voxels, built)) return false;
+    navMesh = std::move(built.navMesh);
+    query = std::move(built.query);
+    rcVcopy(bmin, built.bmin);
+    rcVcopy(bmax, built.bmax);
+    polygons = built.polygons;
     return true;
 }
 

@@ -85,64 +85,14 @@ Component* FindTarget(World& world, const std::optional<std::string>& path,
 
 void ScriptRunner::Run(const ScriptCommand& c, double now) {
     using Kind = ScriptCommand::Kind;
-    World& world = session_.world();
-    std::string error;
     switch (c.kind) {
-        case Kind::Call: {
-            Component* target = FindTarget(world, c.objectPath, c.component, error);
-            if (!target) Fail(c, error);
-            const MethodInfo* m = target->Type().Method(c.member);
-            if (!m) Fail(c, c.component + " has no method " + c.member);
-            MethodArg arg;
-            arg.kind = m->arg;
-            switch (m->arg) {
-                case MethodArg::Kind::None:
-                    if (c.hasArg) Fail(c, c.member + " takes no argument");
-                    break;
-                case MethodArg::Kind::Int:
-                    if (!c.hasArg || !ParseInt(c.arg, arg.i)) Fail(c, c.member + " takes an int");
-                    break;
-                case MethodArg::Kind::Float:
-                    if (!c.hasArg || !ParseFloat(c.arg, arg.f))
-                        Fail(c, c.member + " takes a number");
-                    break;
-                case MethodArg::Kind::String:
-                    if (!c.hasArg) Fail(c, c.member + " takes a string");
-                    arg.s = c.arg;
-                    break;
-            }
-            try {
-                m->call(target, arg);
-            } catch (const std::exception& e) {
-                log::Error(log::Cat("line ", c.line, ": ", c.component, ".", c.member,
-                                    " failed: ", e.what()));
-            }
+        case Kind::Call:
+            Call(c);
             break;
-        }
         case Kind::SetField:
-        case Kind::SetStatic: {
-            const FieldType* type = nullptr;
-            void* value = nullptr;
-            if (c.kind == Kind::SetField) {
-                Component* target = FindTarget(world, c.objectPath, c.component, error);
-                if (!target) Fail(c, error);
-                const FieldInfo* f = target->Type().Field(c.member);
-                if (!f) Fail(c, c.component + " has no field " + c.member);
-                type = f->type;
-                value = f->access(target);
-            } else {
-                const StaticInfo* s = StaticRegistry::Find(c.className, c.member);
-                if (!s) Fail(c, "no static " + c.className + "." + c.member);
-                type = s->type;
-                value = s->value;
-            }
-            try {
-                ParseValue(*type, value, c.arg, WorldResolver(world));
-            } catch (const FieldError& e) {
-                Fail(c, c.member + ": " + e.what());
-            }
+        case Kind::SetStatic:
+            Set(c);
             break;
-        }
         case Kind::Tap:
             Input::QueueTap({c.x, c.y});
             break;
@@ -155,40 +105,14 @@ void ScriptRunner::Run(const ScriptCommand& c, double now) {
         case Kind::Release:
             Input::QueuePointer(PointerEvent::Phase::Up, {c.x, c.y});
             break;
-        case Kind::TapObject: {
-            GameObject* o = world.Find(c.objectPath.value_or(""));
-            if (!o) Fail(c, "no object at " + c.objectPath.value_or(""));
-            Vec2 screen;
-            if (!Input::WorldToCanvas(o->transform.Position(), screen)) {
-                Fail(c, "no camera can see " + o->Path());
-            }
-            Input::QueueTap(screen);
+        case Kind::TapObject:
+            TapObject(c);
             break;
-        }
         case Kind::Key:
             Input::QueueKey(c.keyName);
             break;
         case Kind::App:
-            switch (c.app) {
-                case ScriptCommand::AppEvent::Pause:
-                    world.SendApplicationPause(true);
-                    break;
-                case ScriptCommand::AppEvent::Resume:
-                    world.SendApplicationPause(false);
-                    break;
-                case ScriptCommand::AppEvent::Focus:
-                    world.SendApplicationFocus(true);
-                    break;
-                case ScriptCommand::AppEvent::Blur:
-                    world.SendApplicationFocus(false);
-                    break;
-                case ScriptCommand::AppEvent::Quit:
-                    session_.Quit();
-                    stopTime_ = now;
-                    break;
-                case ScriptCommand::AppEvent::None:
-                    break;
-            }
+            App(c, now);
             break;
         case Kind::Clock:
             LocalClock::Jump(c.clockDelta);
@@ -203,16 +127,110 @@ void ScriptRunner::Run(const ScriptCommand& c, double now) {
             Print(c, now);
             break;
         case Kind::Screenshot:
-            if (screenshot_) {
-                screenshot_(c.path);
-            } else {
-                log::Info(log::Cat("line ", c.line, ": screenshot ", c.path,
-                                   " skipped: no window in the sim"));
-            }
+            Screenshot(c);
             break;
         case Kind::Until:
             stopTime_ = std::min(stopTime_, c.untilTime);
             break;
+    }
+}
+
+void ScriptRunner::Call(const ScriptCommand& c) {
+    std::string error;
+    Component* target = FindTarget(session_.world(), c.objectPath, c.component, error);
+    if (!target) Fail(c, error);
+    const MethodInfo* m = target->Type().Method(c.member);
+    if (!m) Fail(c, c.component + " has no method " + c.member);
+    MethodArg arg;
+    arg.kind = m->arg;
+    switch (m->arg) {
+        case MethodArg::Kind::None:
+            if (c.hasArg) Fail(c, c.member + " takes no argument");
+            break;
+        case MethodArg::Kind::Int:
+            if (!c.hasArg || !ParseInt(c.arg, arg.i)) Fail(c, c.member + " takes an int");
+            break;
+        case MethodArg::Kind::Float:
+            if (!c.hasArg || !ParseFloat(c.arg, arg.f)) Fail(c, c.member + " takes a number");
+            break;
+        case MethodArg::Kind::String:
+            if (!c.hasArg) Fail(c, c.member + " takes a string");
+            arg.s = c.arg;
+            break;
+    }
+    try {
+        m->call(target, arg);
+    } catch (const std::exception& e) {
+        log::Error(
+            log::Cat("line ", c.line, ": ", c.component, ".", c.member, " failed: ", e.what()));
+    }
+}
+
+void ScriptRunner::Set(const ScriptCommand& c) {
+    World& world = session_.world();
+    const FieldType* type = nullptr;
+    void* value = nullptr;
+    if (c.kind == ScriptCommand::Kind::SetField) {
+        std::string error;
+        Component* target = FindTarget(world, c.objectPath, c.component, error);
+        if (!target) Fail(c, error);
+        const FieldInfo* f = target->Type().Field(c.member);
+        if (!f) Fail(c, c.component + " has no field " + c.member);
+        type = f->type;
+        value = f->access(target);
+    } else {
+        const StaticInfo* s = StaticRegistry::Find(c.className, c.member);
+        if (!s) Fail(c, "no static " + c.className + "." + c.member);
+        type = s->type;
+        value = s->value;
+    }
+    try {
+        ParseValue(*type, value, c.arg, WorldResolver(world));
+    } catch (const FieldError& e) {
+        Fail(c, c.member + ": " + e.what());
+    }
+}
+
+void ScriptRunner::TapObject(const ScriptCommand& c) {
+    GameObject* o = session_.world().Find(c.objectPath.value_or(""));
+    if (!o) Fail(c, "no object at " + c.objectPath.value_or(""));
+    Vec2 screen;
+    if (!Input::WorldToCanvas(o->transform.Position(), screen)) {
+        Fail(c, "no camera can see " + o->Path());
+    }
+    Input::QueueTap(screen);
+}
+
+void ScriptRunner::App(const ScriptCommand& c, double now) {
+    World& world = session_.world();
+    switch (c.app) {
+        case ScriptCommand::AppEvent::Pause:
+            world.SendApplicationPause(true);
+            break;
+        case ScriptCommand::AppEvent::Resume:
+            world.SendApplicationPause(false);
+            break;
+        case ScriptCommand::AppEvent::Focus:
+            world.SendApplicationFocus(true);
+            break;
+        case ScriptCommand::AppEvent::Blur:
+            world.SendApplicationFocus(false);
+            break;
+        case ScriptCommand::AppEvent::Quit:
+            session_.Quit();
+            stopTime_ = now;
+            break;
+        case ScriptCommand::AppEvent::None:
+            break;
+    }
+}
+
+void ScriptRunner::Screenshot(const ScriptCommand& c) {
+    if (screenshot_) {
+        screenshot_(c.path);
+    } else {
+        log::Info(
+            log::Cat("line ", c.line, ": screenshot ", c.path, " skipped: no window in the sim"));
     }
 }
 

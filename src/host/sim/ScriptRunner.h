@@ -30,8 +30,21 @@ public:
     bool Finished() const { return next_ >= script_.Commands().size(); }
 
 private:
+    // Carries out one command; the longer ones each have their own function below.
     void Run(const ScriptCommand& c, double now);
+    // call: a component method, its argument checked against the method's kind.
+    void Call(const ScriptCommand& c);
+    // set: a component field or a static, parsed from the value text.
+    void Set(const ScriptCommand& c);
+    // tap-object: a tap where the object shows on the canvas.
+    void TapObject(const ScriptCommand& c);
+    // app: pause, resume, focus, blur or quit (which also stops the run now).
+    void App(const ScriptCommand& c, double now);
+    // print: one "t=SECONDS WORDS = VALUE" line to the output.
     void Print(const ScriptCommand& c, double now);
+    // screenshot: handed to the window, or one log line without one.
+    void Screenshot(const ScriptCommand& c);
+    // Throws ScriptError naming the command's line.
     [[noreturn]] void Fail(const ScriptCommand& c, const std::string& what) const;
 
     const Script& script_;
