@@ -347,8 +347,16 @@ void LineParser::ParseCommand(ScriptCommand& command) {
     } else if (command_ == "clock") {
         ParseClock(command);
     } else if (command_ == "relaunch") {
-        usage_ = "relaunch";
+        usage_ = "relaunch; relaunch +SECONDS";
         command.kind = Kind::Relaunch;
+        if (HasMore()) {
+            // The time the player stays away: the clock only moves on.
+            const Token& token = Take("+SECONDS");
+            if (token.quoted || token.text.empty() || token.text[0] != '+' ||
+                !ParseDecimal(token.text, true, command.clockDelta)) {
+                FailUsage("bad time away " + Quote(token.raw) + ", expected +SECONDS");
+            }
+        }
         End();
     } else if (command_ == "ads") {
         ParseAds(command);
