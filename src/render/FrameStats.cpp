@@ -19,7 +19,7 @@ double FrameStats::Percentile(double q) const {
     return sorted[std::min(i, sorted.size() - 1)];
 }
 
-std::string FrameStats::Line(double rssMb) const {
+std::string FrameStats::Line(double rssMb, uint64_t failedHooks) const {
     double mean = 0, max = 0;
     for (double f : frames_) {
         mean += f;
@@ -29,9 +29,9 @@ std::string FrameStats::Line(double rssMb) const {
     char line[256];
     std::snprintf(line, sizeof line,
                   "frame_ms mean=%.3f p50=%.3f p99=%.3f max=%.3f frames=%zu first_frame_ms=%.1f "
-                  "rss_mb=%.1f",
+                  "rss_mb=%.1f failed_hooks=%llu",
                   mean, Percentile(0.5), Percentile(0.99), max, frames_.size(), firstFrameMs_,
-                  rssMb);
+                  rssMb, static_cast<unsigned long long>(failedHooks));
     return line;
 }
 

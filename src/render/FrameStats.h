@@ -1,7 +1,8 @@
 #pragma once
 // Frame times of a window run and the one line `--stats` prints at its end:
-//     frame_ms mean=… p50=… p99=… max=… frames=… first_frame_ms=… rss_mb=…
+//     frame_ms mean=… p50=… p99=… max=… frames=… first_frame_ms=… rss_mb=… failed_hooks=…
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ public:
     size_t count() const { return frames_.size(); }
     // The nearest-rank percentile q (0..1) of the frame times; 0 without frames.
     double Percentile(double q) const;
-    std::string Line(double rssMb) const;
+    // The `--stats` line, with the memory in use and the hooks that failed during the run.
+    std::string Line(double rssMb, uint64_t failedHooks) const;
     // Milliseconds since this process started (the kernel's start time of the process).
     static double ProcessAgeMs();
 

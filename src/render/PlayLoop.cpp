@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/core/HookFailures.h"
 #include "host/core/Random.h"
 #include "host/core/Time.h"
 #include "host/platform/Log.h"
@@ -191,7 +192,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
                 const auto frame = std::chrono::microseconds(16400);
                 if (spent < frame) std::this_thread::sleep_for(frame - spent);
             }
-            if (options.stats) out << stats.Line(ResidentMemoryMb()) << "\n";
+            if (options.stats) out << stats.Line(ResidentMemoryMb(), HookFailures::Count()) << "\n";
         });
     } catch (const ShaderError& e) {
         log::Error(log::Cat("renderer: ", e.what()));

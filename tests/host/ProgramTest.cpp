@@ -192,7 +192,8 @@ TEST_F(ProgramTest, StatsLineAfterARunOfTheDefaultContent) {
     ProgramResult r = OnData({"sim", "--until", "1", "--stats"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::regex stats(
-        "step_ms mean=[0-9.]+ p50=[0-9.]+ p99=[0-9.]+ max=[0-9.]+ frames=60 rss_mb=[0-9.]+\n");
+        "step_ms mean=[0-9.]+ p50=[0-9.]+ p99=[0-9.]+ max=[0-9.]+ frames=60 rss_mb=[0-9.]+ "
+        "failed_hooks=0\n");
     EXPECT_TRUE(std::regex_match(r.out, stats)) << r.out;
 }
 

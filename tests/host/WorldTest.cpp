@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "host/core/HookFailures.h"
 #include "host/core/Singleton.h"
 #include "host/core/Time.h"
 #include "host/core/World.h"
@@ -264,6 +266,11 @@ TEST_F(WorldTest, KeepAliveObjectsSurviveASceneUnload) {
     EXPECT_EQ(world.roots().size(), 2u);
 }
 
+Routine FailAfterAFrame() {
+    co_await NextFrame();
+    throw std::runtime_error("routine gave up");
+}
+
 TEST_F(WorldTest, AFailingHookFailsOnlyThatCall) {
     Recorder* a = Make("a");
     Recorder* b = Make("b");
@@ -272,9 +279,22 @@ TEST_F(WorldTest, AFailingHookFailsOnlyThatCall) {
         empty->name = "x";  // reaching through an empty reference
     };
     g_log.clear();
+    const uint64_t before = HookFailures::Count();
     Frames(2);
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.Update"), 2);
+    EXPECT_EQ(HookFailures::Count() - before, 2u) << "one failed Update a frame";
     (void)b;
+}
+
+TEST_F(WorldTest, FailedRoutinesAndDelayedCallsAreCountedOnceEach) {
+    Recorder* r = Make("r");
+    r->StartRoutine(FailAfterAFrame());
+    r->Invoke([] { throw std::runtime_error("call gave up"); }, 0);
+    r->Invoke([] {}, 0);  // a call that works is not counted
+    const uint64_t before = HookFailures::Count();
+    Frames(3);
+    EXPECT_EQ(HookFailures::Count() - before, 2u);
+    EXPECT_EQ(world.scheduler().Count(), 0u) << "both ended with their failure";
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ TEST(ScreenshotTest, FrameStatsGiveNearestRankPercentiles) {
     stats.SetFirstFrame(123.4);
     EXPECT_EQ(stats.Percentile(0.5), 51);
     EXPECT_EQ(stats.Percentile(0.99), 99);
-    EXPECT_EQ(stats.Line(42.0),
+    EXPECT_EQ(stats.Line(42.0, 3),
               "frame_ms mean=50.500 p50=51.000 p99=99.000 max=100.000 frames=100 "
-              "first_frame_ms=123.4 rss_mb=42.0");
+              "first_frame_ms=123.4 rss_mb=42.0 failed_hooks=3");
     EXPECT_GT(FrameStats::ProcessAgeMs(), 0);
 }
 

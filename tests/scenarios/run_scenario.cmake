@@ -1,5 +1,7 @@
 # Runs one golden scenario: `keepwatch sim --script NAME.kws` on a fresh data dir, then
-# compares its standard output with NAME.expected beside the script.
+# compares its standard output with NAME.expected beside the script. An `[error]` line in
+# its log fails the run unless the script expects it (see logged_errors.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/logged_errors.cmake)
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 set(expected ${dir}/${name}.expected)
@@ -20,4 +22,8 @@ execute_process(
 if(differ)
   execute_process(COMMAND diff -u ${expected} ${WORK}/actual.txt OUTPUT_VARIABLE diff)
   message(FATAL_ERROR "${name}: output differs from ${name}.expected\n${diff}")
+endif()
+check_logged_errors(${SCRIPT} ${WORK}/log.txt unexpected)
+if(unexpected)
+  message(FATAL_ERROR "${name}: ${unexpected}")
 endif()

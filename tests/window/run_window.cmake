@@ -3,7 +3,10 @@
 # Its saved PNGs are checked by NAME.checks, its print lines (without their times, which
 # follow the real clock) compared with NAME.expected, and with NAME.same holding another
 # script's file name, with that script's print lines. NAME.atleast lines "WHAT = N" ask
-# that the print line "WHAT = V" shows V >= N (counts that follow the real clock).
+# that the print line "WHAT = V" shows V >= N (counts that follow the real clock). An
+# `[error]` line in a run's log fails the test unless its script declares it with
+# `# expect-error: TEXT` (see tests/scenarios/logged_errors.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/logged_errors.cmake)
 
 if(NOT XVFB_RUN)
   message(FATAL_ERROR "xvfb-run is not installed (Debian package xvfb)")
@@ -37,6 +40,10 @@ function(play script outvar)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "keepwatch play --script ${base}.kws exited with ${rc}:\n${err}")
   endif()
+  check_logged_errors(${script} ${WORK}/${base}.err unexpected)
+  if(unexpected)
+    set(logged_errors "${logged_errors}${base}.kws: ${unexpected}" PARENT_SCOPE)
+  endif()
   string(REGEX MATCHALL "t=[0-9.]+ [^\n]*" lines "${out}")
   set(prints "")
   foreach(l ${lines})
@@ -46,6 +53,7 @@ function(play script outvar)
   set(${outvar} "${prints}" PARENT_SCOPE)
 endfunction()
 
+set(logged_errors "")
 play(${SCRIPT} prints)
 file(WRITE ${WORK}/${name}.prints "${prints}")
 set(failed "")
@@ -88,6 +96,7 @@ if(EXISTS ${dir}/${name}.checks)
     string(APPEND failed "picture checks failed:\n${checked}")
   endif()
 endif()
+string(APPEND failed "${logged_errors}")
 if(failed)
   message(FATAL_ERROR "${failed}")
 endif()

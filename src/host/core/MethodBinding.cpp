@@ -1,6 +1,7 @@
 #include "host/core/MethodBinding.h"
 
 #include "host/core/GameObject.h"
+#include "host/core/HookFailures.h"
 #include "host/platform/Log.h"
 #include "host/platform/TextFormat.h"
 
@@ -77,9 +78,9 @@ void MethodBinding::Call(const Target& target, const MethodArg& arg, const Compo
     try {
         target.method->call(target.component, arg);
     } catch (const std::exception& e) {
-        log::Error(log::Cat(owner.Type().name, " on ", owner.gameObject().Path(), ": ",
-                            target.component->Type().name, ".", target.method->name,
-                            " failed: ", e.what()));
+        HookFailures::Report(log::Cat(owner.Type().name, " on ", owner.gameObject().Path(), ": ",
+                                      target.component->Type().name, ".", target.method->name,
+                                      " failed: ", e.what()));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/core/Component.h"
 #include "host/core/GameObject.h"
+#include "host/core/HookFailures.h"
 #include "host/core/Time.h"
 #include "host/platform/Log.h"
 
@@ -23,7 +24,7 @@ void LogFailure(const Component* owner, const char* what, std::exception_ptr err
         message = "unknown error";
     }
     std::string where = owner ? owner->gameObject().Path() : std::string("?");
-    log::Error(log::Cat(what, " on ", where, " failed: ", message));
+    HookFailures::Report(log::Cat(what, " on ", where, " failed: ", message));
 }
 
 }  // namespace

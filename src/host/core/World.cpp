@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "host/core/FieldCodec.h"
+#include "host/core/HookFailures.h"
 #include "host/core/Input.h"
 #include "host/core/Time.h"
 #include "host/platform/Log.h"
@@ -144,8 +145,8 @@ void World::SafeCall(Component* c, const char* hook, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        log::Error(log::Cat(hook, " of ", c->Type().name, " on ", c->gameObject().Path(),
-                            " failed: ", e.what()));
+        HookFailures::Report(log::Cat(hook, " of ", c->Type().name, " on ", c->gameObject().Path(),
+                                      " failed: ", e.what()));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "host/core/GameObject.h"
+#include "host/core/HookFailures.h"
 #include "host/core/Time.h"
 #include "host/platform/Log.h"
 
@@ -24,8 +25,8 @@ void SendTo(GameObject& target, const Ref<GameObject>& other) {
         try {
             c->OnParticleCollision(*o);
         } catch (const std::exception& e) {
-            log::Error(log::Cat("OnParticleCollision of ", c->Type().name, " on ", target.Path(),
-                                " failed: ", e.what()));
+            HookFailures::Report(log::Cat("OnParticleCollision of ", c->Type().name, " on ",
+                                          target.Path(), " failed: ", e.what()));
         }
     }
 }

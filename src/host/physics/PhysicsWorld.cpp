@@ -8,6 +8,7 @@
 #include <cmath>
 #include <exception>
 
+#include "host/core/HookFailures.h"
 #include "host/core/Time.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
@@ -100,8 +101,8 @@ void SafeHook(Component* c, const char* hook, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        log::Error(log::Cat(hook, " of ", c->Type().name, " on ", c->gameObject().Path(),
-                            " failed: ", e.what()));
+        HookFailures::Report(log::Cat(hook, " of ", c->Type().name, " on ", c->gameObject().Path(),
+                                      " failed: ", e.what()));
     }
 }
 

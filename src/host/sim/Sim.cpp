@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "host/core/HookFailures.h"
 #include "host/core/Random.h"
 #include "host/core/Time.h"
 #include "host/platform/LocalClock.h"
@@ -38,8 +39,10 @@ void PrintStats(std::vector<double> stepsMs, std::ostream& out) {
     }
     char line[256];
     std::snprintf(line, sizeof line,
-                  "step_ms mean=%.4f p50=%.4f p99=%.4f max=%.4f frames=%zu rss_mb=%.1f\n", mean,
-                  p50, p99, max, stepsMs.size(), ResidentMemoryMb());
+                  "step_ms mean=%.4f p50=%.4f p99=%.4f max=%.4f frames=%zu rss_mb=%.1f "
+                  "failed_hooks=%llu\n",
+                  mean, p50, p99, max, stepsMs.size(), ResidentMemoryMb(),
+                  static_cast<unsigned long long>(HookFailures::Count()));
     out << line;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/core/GameObject.h"
+#include "host/core/HookFailures.h"
 #include "host/media/Camera.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Physics.h"
@@ -73,8 +74,8 @@ void Deliver(GameObject& object, const PointerEvent& e) {
                     break;
             }
         } catch (const std::exception& ex) {
-            log::Error(log::Cat(HookName(e.phase), " of ", c->Type().name, " on ",
-                                c->gameObject().Path(), " failed: ", ex.what()));
+            HookFailures::Report(log::Cat(HookName(e.phase), " of ", c->Type().name, " on ",
+                                          c->gameObject().Path(), " failed: ", ex.what()));
         }
     }
 }
