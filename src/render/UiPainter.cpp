@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,12 +16,14 @@
 #include "host/core/World.h"
 #include "host/media/Material.h"
 #include "host/platform/Log.h"
-#include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/InputField.h"
 #include "host/ui/Label.h"
 #include "host/ui/Mask.h"
 #include "host/ui/PointerRouter.h"
+#include "render/TextLayout.h"
+#include "render/UiFonts.h"
+#include "render/WidgetLooks.h"
 
 namespace kw {
 namespace {
@@ -40,106 +40,8 @@ constexpr int kFingersShown = 10;
 constexpr float kItalicSlant = 0.2f;
 constexpr float kCaretWidth = 3.0f;  // canvas units
 
-const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu"};
-// Pixel sizes of the regular and bold faces kept in the font atlas.
-constexpr float kLargestRegular = 56;
-constexpr float kSmallestBold = 20;
 // Canvas units of the largest text drawn sharp (the title); larger text is scaled up.
 constexpr float kSharpestText = 112;
-
-// How a sprite name is drawn: a filled rounded rectangle (or a disc) with an optional border,
-// drop shadow and centred symbol.
-struct SpriteLook {
-    Color color;
-    float rounding = 0;  // canvas units
-    bool circle = false;
-    bool hasBorder = false;
-    Color border{0, 0, 0, 1};
-    float borderWidth = 0;
-    bool hasShadow = false;
-    Color shadow{0, 0, 0, 0.4f};
-    float shadowOffset = 0;
-    std::string glyph;
-    Color glyphColor;
-    float glyphScale = 0.7f;  // of the rectangle's smaller side
-    float aspect = 0;         // width over height for preserveAspect; 0: the rectangle's own
-};
-
-struct InputLook {
-    SpriteLook box;
-    Color text{0.125f, 0.125f, 0.125f, 1};
-    Color placeholder{0.54f, 0.54f, 0.54f, 1};
-    Color caret{0.125f, 0.125f, 0.125f, 1};
-    float padding = 20;
-};
-
-// Colour changes for a control's state.
-struct StateLook {
-    float saturation = 1;
-    float brightness = 1;
-    float alpha = 1;
-};
-
-Color ReadColor(const nlohmann::json& j, const char* key, Color fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    Color c = fallback;
-    if (!it->is_string() || !Label::ParseColor(it->get<std::string>(), c)) {
-        log::Warning(log::Cat("ui.json: \"", key, "\" is not a colour: ", it->dump()));
-    }
-    return c;
-}
-
-float ReadNumber(const nlohmann::json& j, const char* key, float fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_number()) {
-        log::Warning(log::Cat("ui.json: \"", key, "\" is not a number: ", it->dump()));
-        return fallback;
-    }
-    return it->get<float>();
-}
-
-std::string ReadString(const nlohmann::json& j, const char* key, std::string fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_string()) {
-        log::Warning(log::Cat("ui.json: \"", key, "\" is not a text: ", it->dump()));
-        return fallback;
-    }
-    return it->get<std::string>();
-}
-
-SpriteLook ReadSprite(const nlohmann::json& j) {
-    SpriteLook s;
-    if (!j.is_object()) return s;
-    s.color = ReadColor(j, "color", s.color);
-    s.rounding = std::max(0.0f, ReadNumber(j, "rounding", 0));
-    s.circle = ReadString(j, "shape", "rect") == "circle";
-    s.hasBorder = j.contains("border");
-    s.border = ReadColor(j, "border", s.border);
-    s.borderWidth = std::max(0.0f, ReadNumber(j, "borderWidth", s.hasBorder ? 4.0f : 0.0f));
-    s.hasShadow = j.contains("shadow");
-    s.shadow = ReadColor(j, "shadow", s.shadow);
-    s.shadowOffset = ReadNumber(j, "shadowOffset", s.hasShadow ? 6.0f : 0.0f);
-    s.glyph = ReadString(j, "glyph", "");
-    s.glyphColor = ReadColor(j, "glyphColor", s.glyphColor);
-    s.glyphScale = std::clamp(ReadNumber(j, "glyphScale", s.glyphScale), 0.05f, 2.0f);
-    s.aspect = std::max(0.0f, ReadNumber(j, "aspect", s.circle ? 1.0f : 0.0f));
-    return s;
-}
-
-StateLook ReadState(const nlohmann::json& j, StateLook s) {
-    if (!j.is_object()) return s;
-    s.saturation = ReadNumber(j, "saturation", s.saturation);
-    s.brightness = ReadNumber(j, "brightness", s.brightness);
-    s.alpha = ReadNumber(j, "alpha", s.alpha);
-    return s;
-}
-
-Color Multiply(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
 
 // A colour as a widget shows it: tinted, then changed by its control's state.
 struct Tint {
@@ -148,15 +50,9 @@ struct Tint {
     Color operator()(Color c) const;
 };
 
-Color Apply(Color c, const StateLook& s) {
-    const float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-    auto one = [&](float v) { return (lum + (v - lum) * s.saturation) * s.brightness; };
-    return {one(c.r), one(c.g), one(c.b), c.a * s.alpha};
-}
-
 Color Tint::operator()(Color c) const {
     const Color tinted = Multiply(c, color);
-    return state ? Apply(tinted, *state) : tinted;
+    return state ? ApplyState(tinted, *state) : tinted;
 }
 
 ImU32 ToImColor(Color c) {
@@ -180,24 +76,6 @@ void Subtract(const CanvasRect& r, const CanvasRect& hole, std::vector<CanvasRec
     if (h.xMax < r.xMax) out.push_back({h.xMax, h.yMin, r.xMax, h.yMax});  // right
 }
 
-// One piece of a laid-out line: a span of a run's text in one font.
-struct Piece {
-    const char* begin;
-    const char* end;
-    const ImFont* font;
-    float size;  // ImGui units
-    ImU32 color;
-    bool italic;
-    float width;
-};
-
-struct Line {
-    std::vector<Piece> pieces;
-    float width = 0;
-    float ascent = 0;
-    float descent = 0;
-};
-
 }  // namespace
 
 struct UiPainter::State {
@@ -206,27 +84,8 @@ struct UiPainter::State {
     bool sdlBackend = false;
     bool glBackend = false;
 
-    std::map<std::string, SpriteLook, std::less<>> sprites;
-    SpriteLook unknown;
-    SpriteLook plain;  // no sprite: a rectangle in the image's colour
-    InputLook input;
-    StateLook pressed{1, 0.72f, 1};
-    StateLook disabled{0.15f, 0.7f, 0.85f};
-    std::set<std::string, std::less<>> unknownLogged;
-
-    // Fonts by pixel size, smallest first; bold from `boldFrom` canvas units up.
-    std::vector<ImFont*> regular;
-    std::vector<ImFont*> bold;
-    float boldFrom = 56;
-    ImVector<ImWchar> glyphRanges;  // must outlive the atlas build
-    ImVector<ImWchar> wideGlyphRanges;
-    // What the atlas is built from, and the largest pixel size it holds so far (0: not
-    // built). Rasterising the glyphs is most of the first frame's cost, and the large sizes
-    // most of that, so the atlas holds only the sizes the window needs and grows with it.
-    std::vector<float> fontSizes;
-    std::string regularFile, boldFile;
-    float atlasUpTo = 0;
-
+    WidgetLooks looks;
+    std::unique_ptr<UiFonts> fonts;  // made once the ImGui context is
     bool textInputOn = false;
 
     // Per frame.
@@ -236,11 +95,6 @@ struct UiPainter::State {
     std::set<const Component*> pressedControls;
     bool masksRead = false;
     std::vector<CanvasRect> masks;
-
-    void LoadLooks(const std::filesystem::path& contentDir);
-    void LoadFonts(const std::filesystem::path& contentDir, const nlohmann::json& fonts);
-    // (Re)builds the atlas with every size up to the first one that reaches `pixels`.
-    void BuildAtlas(float pixels);
 
     // Canvas point (y up) to ImGui's coordinates (window points, y down).
     ImVec2 ToScreen(float cx, float cy) const {
@@ -253,26 +107,9 @@ struct UiPainter::State {
     }
     // Canvas length to ImGui units.
     float Length(float canvas) const { return canvas * vp.scale / fbScale.y; }
-
-    const ImFont* PickFont(float canvasSize, bool boldFace) const {
-        const std::vector<ImFont*>& set = boldFace && !bold.empty() ? bold : regular;
-        if (set.empty()) return ImGui::GetFont();
-        const float pixels = canvasSize * vp.scale;
-        for (ImFont* f : set) {
-            if (f->FontSize >= pixels * 0.95f) return f;
-        }
-        return set.back();
-    }
-
-    const SpriteLook& Look(const std::string& sprite) {
-        if (sprite.empty()) return plain;
-        auto it = sprites.find(sprite);
-        if (it != sprites.end()) return it->second;
-        if (unknownLogged.insert(sprite).second) {
-            log::Warning(
-                log::Cat("ui: no look for sprite \"", sprite, "\" in ui.json; drawn grey"));
-        }
-        return unknown;
+    // The regular font that shows text `canvasSize` canvas units tall sharp.
+    const ImFont* RegularFont(float canvasSize) const {
+        return fonts->Font(fonts->Face(canvasSize, false));
     }
 
     void Walk(const GameObject& o);
@@ -281,151 +118,8 @@ struct UiPainter::State {
     void DrawRadial(ImVec2 min, ImVec2 max, float amount, FillOrigin origin, ImU32 color);
     void DrawLabel(const Label& label);
     void DrawInputField(const InputField& field);
-    void DrawText(const std::vector<Line>& lines, ImVec2 min, ImVec2 max, TextAlignment align);
-    std::vector<Line> Layout(const std::vector<TextRun>& runs, float maxWidth);
-    // The look a control's state gives the graphics on its object.
-    const StateLook* ControlState(const GameObject& o) const;
+    void DrawText(const std::vector<TextLine>& lines);
 };
-
-void UiPainter::State::LoadLooks(const std::filesystem::path& contentDir) {
-    unknown.color = Color{0.5f, 0.5f, 0.5f, 1};
-    input.box.color = Color{0.96f, 0.94f, 0.9f, 1};
-    input.box.rounding = 14;
-    nlohmann::json ui = nlohmann::json::object();
-    const std::filesystem::path file = contentDir / "ui.json";
-    std::ifstream in(file);
-    if (!in) {
-        log::Warning(log::Cat("ui: cannot read ", file.string(), "; every sprite is drawn grey"));
-    } else {
-        try {
-            ui = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::exception& e) {
-            log::Warning(log::Cat("ui: ", file.string(), " is not JSON (", e.what(),
-                                  "); every sprite is drawn grey"));
-            ui = nlohmann::json::object();
-        }
-    }
-    if (!ui.is_object()) ui = nlohmann::json::object();
-    if (auto it = ui.find("sprites"); it != ui.end() && it->is_object()) {
-        for (const auto& [name, look] : it->items()) sprites[name] = ReadSprite(look);
-    }
-    if (auto it = ui.find("unknown"); it != ui.end()) unknown = ReadSprite(*it);
-    if (auto it = ui.find("input"); it != ui.end() && it->is_object()) {
-        input.box = ReadSprite(*it);
-        input.text = ReadColor(*it, "textColor", input.text);
-        input.placeholder = ReadColor(*it, "placeholderColor", input.placeholder);
-        input.caret = ReadColor(*it, "caretColor", input.caret);
-        input.padding = std::max(0.0f, ReadNumber(*it, "padding", input.padding));
-    }
-    pressed = ReadState(ui.value("pressed", nlohmann::json()), pressed);
-    disabled = ReadState(ui.value("disabled", nlohmann::json()), disabled);
-    const nlohmann::json fonts = ui.value("fonts", nlohmann::json::object());
-    LoadFonts(contentDir, fonts.is_object() ? fonts : nlohmann::json::object());
-}
-
-void UiPainter::State::LoadFonts(const std::filesystem::path& contentDir,
-                                 const nlohmann::json& fonts) {
-    ImGuiIO& io = ImGui::GetIO();
-    auto find = [&](const std::string& name) -> std::string {
-        if (name.empty()) return {};
-        std::vector<std::filesystem::path> candidates{contentDir / "fonts" / name};
-        for (const char* dir : kFontDirs)
-            candidates.emplace_back(std::filesystem::path(dir) / name);
-        for (const auto& p : candidates) {
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(p, ec)) return p.string();
-        }
-        log::Warning(log::Cat("ui: font ", name, " not found in ", (contentDir / "fonts").string(),
-                              " or ", kFontDirs[0]));
-        return {};
-    };
-    std::vector<float> sizes;
-    if (auto it = fonts.find("sizes"); it != fonts.end() && it->is_array()) {
-        for (const auto& s : *it) {
-            if (s.is_number() && s.get<float>() >= 6 && s.get<float>() <= 256) {
-                sizes.push_back(s.get<float>());
-            }
-        }
-    }
-    if (sizes.empty()) sizes = {14, 20, 28, 40, 56, 80, 112};
-    std::sort(sizes.begin(), sizes.end());
-    boldFrom = ReadNumber(fonts, "boldFrom", boldFrom);
-
-    // Every size has the Latin letters, common punctuation and the sprites' symbols; the
-    // smaller sizes, where a typed name shows, also Latin Extended-A. Each glyph of each size
-    // takes atlas space (the texture is RGBA), so the large sizes carry only what titles and
-    // figures use.
-    static const ImWchar kCommon[] = {
-        0x0020, 0x00FF,  // Basic Latin and Latin-1
-        0x2010, 0x2027,  // dashes, quotes, bullets, ellipsis
-        0x2030, 0x203A,  // per mille, primes, angle quotes
-        0x20AC, 0x20AC,  // euro
-        0x2190, 0x2195,  // arrows
-        0x2713, 0x2717,  // check marks and crosses
-        0,
-    };
-    static const ImWchar kExtended[] = {0x0100, 0x017F, 0};  // Latin Extended-A
-    ImFontGlyphRangesBuilder common;
-    common.AddRanges(kCommon);
-    for (const auto& [name, look] : sprites) common.AddText(look.glyph.c_str());
-    common.AddText(unknown.glyph.c_str());
-    common.AddText(input.box.glyph.c_str());
-    ImFontGlyphRangesBuilder wide = common;
-    wide.AddRanges(kExtended);
-    common.BuildRanges(&glyphRanges);
-    wide.BuildRanges(&wideGlyphRanges);
-
-    regularFile = find(ReadString(fonts, "regular", "DejaVuSans.ttf"));
-    boldFile = find(ReadString(fonts, "bold", "DejaVuSans-Bold.ttf"));
-    fontSizes = sizes;
-    // The atlas texture is as tall as its glyphs need, not the next power of two (which
-    // can double its memory).
-    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-}
-
-void UiPainter::State::BuildAtlas(float pixels) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
-    regular.clear();
-    bold.clear();
-    atlasUpTo = 0;
-    for (float size : fontSizes) {
-        if (atlasUpTo >= pixels) break;
-        atlasUpTo = size;
-        ImFontConfig cfg;
-        // Sub-pixel oversampling only where glyphs are small enough for it to show.
-        cfg.OversampleH = size < 24 ? 2 : 1;
-        cfg.OversampleV = 1;
-        const ImWchar* glyphs = size < 48 ? wideGlyphRanges.Data : glyphRanges.Data;
-        for (const auto& [file, set] :
-             {std::make_pair(&regularFile, &regular), std::make_pair(&boldFile, &bold)}) {
-            if (file->empty()) continue;
-            // Large text is bold and small text regular (bold runs in small text are rare),
-            // so the atlas leaves out the large regular and the smallest bold sizes: the
-            // atlas is a texture of several megabytes that stays in memory.
-            if (set == &regular && size > kLargestRegular) continue;
-            if (set == &bold && size < kSmallestBold) continue;
-            if (ImFont* f = io.Fonts->AddFontFromFileTTF(file->c_str(), size, &cfg, glyphs)) {
-                set->push_back(f);
-            }
-        }
-    }
-    if (regular.empty()) {
-        log::Warning("ui: no text font; labels use ImGui's built-in font");
-        regular.push_back(io.Fonts->AddFontDefault());
-    }
-}
-
-const StateLook* UiPainter::State::ControlState(const GameObject& o) const {
-    if (const Button* b = o.GetComponent<Button>(); b && b->enabled()) {
-        if (!b->interactable) return &disabled;
-        if (pressedControls.count(b)) return &pressed;
-    }
-    if (const InputField* f = o.GetComponent<InputField>(); f && f->enabled() && !f->interactable) {
-        return &disabled;
-    }
-    return nullptr;
-}
 
 void UiPainter::State::Walk(const GameObject& o) {
     if (!o.activeInHierarchy()) return;
@@ -465,7 +159,7 @@ void UiPainter::State::DrawShape(const SpriteLook& look, ImVec2 min, ImVec2 max,
     }
     if (!look.glyph.empty()) {
         const float size = std::min(w, h) * look.glyphScale;
-        const ImFont* font = PickFont(size * fbScale.y / std::max(vp.scale, 1e-6f), false);
+        const ImFont* font = RegularFont(size * fbScale.y / std::max(vp.scale, 1e-6f));
         const char* b = look.glyph.data();
         const char* e = b + look.glyph.size();
         const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, b, e);
@@ -524,8 +218,8 @@ void UiPainter::State::DrawRadial(ImVec2 min, ImVec2 max, float amount, FillOrig
 void UiPainter::State::DrawImage(Image& image) {
     const GameObject& o = image.gameObject();
     if (const Mask* m = o.GetComponent<Mask>(); m && m->enabled() && !m->showMaskGraphic) return;
-    const SpriteLook& look = Look(image.sprite);
-    const Tint tint{image.color, ControlState(o)};
+    const SpriteLook& look = looks.Sprite(image.sprite);
+    const Tint tint{image.color, looks.ControlState(o, pressedControls)};
     CanvasRect rect = image.Rect();
 
     if (image.GetMaterialForRendering().GetInt(Material::kStencilComp) ==
@@ -591,111 +285,19 @@ void UiPainter::State::DrawImage(Image& image) {
     draw->PopClipRect();
 }
 
-std::vector<Line> UiPainter::State::Layout(const std::vector<TextRun>& runs, float maxWidth) {
-    std::vector<Line> lines(1);
-    std::vector<Piece> spaces;  // held back: dropped where a line breaks
-    float spacesWidth = 0;
-    bool wrapped = false;  // the current line began at a wrap (so it skips leading spaces)
-    const ImFont* lastFont = nullptr;
-    float lastSize = 0;
-
-    auto metrics = [](Line& line, const ImFont* font, float size) {
-        const float k = size / font->FontSize;
-        line.ascent = std::max(line.ascent, font->Ascent * k);
-        line.descent = std::max(line.descent, -font->Descent * k);
-    };
-    auto append = [&](Line& line, const Piece& p) {
-        if (!line.pieces.empty()) {
-            Piece& last = line.pieces.back();
-            if (last.end == p.begin && last.font == p.font && last.size == p.size &&
-                last.color == p.color && last.italic == p.italic) {
-                last.end = p.end;
-                last.width += p.width;
-                line.width += p.width;
-                return;
-            }
-        }
-        line.pieces.push_back(p);
-        line.width += p.width;
-        metrics(line, p.font, p.size);
-    };
-    auto breakLine = [&](const ImFont* font, float size, bool atWrap) {
-        if (lines.back().pieces.empty()) metrics(lines.back(), font, size);
-        spaces.clear();
-        spacesWidth = 0;
-        lines.emplace_back();
-        wrapped = atWrap;
-    };
-
-    for (const TextRun& run : runs) {
-        if (!(run.fontSize > 0)) continue;  // a size of nothing (or a bad one) shows nothing
-        const bool boldFace = run.bold || run.fontSize >= boldFrom;
-        const ImFont* font = PickFont(run.fontSize, boldFace);
-        const float size = Length(run.fontSize);
-        const ImU32 color = ToImColor(run.color);
-        const char* s = run.text.data();
-        const char* end = s + run.text.size();
-        while (s < end) {
-            if (*s == '\n') {
-                breakLine(font, size, false);
-                ++s;
-                continue;
-            }
-            const bool space = *s == ' ';
-            const char* e = s;
-            while (e < end && *e != '\n' && ((*e == ' ') == space)) ++e;
-            const float w = font->CalcTextSizeA(size, FLT_MAX, 0, s, e).x;
-            Piece p{s, e, font, size, color, run.italic, w};
-            if (space) {
-                if (!(wrapped && lines.back().pieces.empty())) {
-                    spaces.push_back(p);
-                    spacesWidth += w;
-                }
-            } else {
-                Line& line = lines.back();
-                if (!line.pieces.empty() && line.width + spacesWidth + w > maxWidth) {
-                    breakLine(font, size, true);
-                }
-                for (const Piece& sp : spaces) append(lines.back(), sp);
-                spaces.clear();
-                spacesWidth = 0;
-                append(lines.back(), p);
-            }
-            s = e;
-        }
-        lastFont = font;
-        lastSize = size;
-    }
-    // A last line left empty (text ending in a line break) still takes its height.
-    if (lastFont && lines.back().pieces.empty()) metrics(lines.back(), lastFont, lastSize);
-    return lines;
-}
-
-void UiPainter::State::DrawText(const std::vector<Line>& lines, ImVec2 min, ImVec2 max,
-                                TextAlignment align) {
-    float total = 0;
-    for (const Line& l : lines) total += l.ascent + l.descent;
-    const int column = static_cast<int>(align) % 3;  // left, centre, right
-    const int row = static_cast<int>(align) / 3;     // upper, middle, lower
-    float y = row == 0 ? min.y : row == 1 ? (min.y + max.y - total) * 0.5f : max.y - total;
-    for (const Line& line : lines) {
-        const float baseline = y + line.ascent;
-        float x = column == 0   ? min.x
-                  : column == 1 ? (min.x + max.x - line.width) * 0.5f
-                                : max.x - line.width;
-        for (const Piece& p : line.pieces) {
-            const float top = baseline - p.font->Ascent * (p.size / p.font->FontSize);
+void UiPainter::State::DrawText(const std::vector<TextLine>& lines) {
+    for (const TextLine& line : lines) {
+        for (const TextPiece& p : line.pieces) {
             const int first = draw->VtxBuffer.Size;
-            draw->AddText(p.font, p.size, {x, top}, p.color, p.begin, p.end);
+            draw->AddText(fonts->Font(p.face), p.size, {p.x, p.top}, ToImColor(p.color),
+                          p.text.data(), p.text.data() + p.text.size());
             if (p.italic) {
                 for (int i = first; i < draw->VtxBuffer.Size; ++i) {
                     ImDrawVert& v = draw->VtxBuffer[i];
-                    v.pos.x += (baseline - v.pos.y) * kItalicSlant;
+                    v.pos.x += (line.baseline - v.pos.y) * kItalicSlant;
                 }
             }
-            x += p.width;
         }
-        y += line.ascent + line.descent;
     }
 }
 
@@ -704,23 +306,26 @@ void UiPainter::State::DrawLabel(const Label& label) {
     if (runs.empty()) return;
     ImVec2 min, max;
     ToScreen(label.Rect(), min, max);
-    DrawText(Layout(runs, max.x - min.x), min, max, label.alignment);
+    const TextLayout layout(*fonts, looks.fonts.boldFrom);
+    std::vector<TextLine> lines = layout.Lines(runs, max.x - min.x);
+    layout.Align(lines, {min.x, min.y}, {max.x, max.y}, label.alignment);
+    DrawText(lines);
 }
 
 void UiPainter::State::DrawInputField(const InputField& field) {
     const GameObject& o = field.gameObject();
-    const Tint tint{{1, 1, 1, 1}, field.interactable ? nullptr : &disabled};
+    const Tint tint{{1, 1, 1, 1}, field.interactable ? nullptr : &looks.disabled};
     ImVec2 min, max;
     ToScreen(field.Rect(), min, max);
     // An image on the same object is the field's box; else the box from ui.json.
-    if (!o.GetComponent<Image>()) DrawShape(input.box, min, max, tint);
+    if (!o.GetComponent<Image>()) DrawShape(looks.input.box, min, max, tint);
 
-    const float pad = Length(input.padding);
+    const float pad = Length(looks.input.padding);
     const ImVec2 imin{min.x + pad, min.y}, imax{max.x - pad, max.y};
     if (imax.x <= imin.x || imax.y <= imin.y) return;
     const float canvasSize = std::clamp(field.size.y * 0.45f, 12.0f, 72.0f);
     const float size = Length(canvasSize);
-    const ImFont* font = PickFont(canvasSize, false);
+    const ImFont* font = RegularFont(canvasSize);
     const bool empty = field.text.empty();
     const std::string& shown = empty ? field.placeholder : field.text;
     const char* b = shown.data();
@@ -732,13 +337,13 @@ void UiPainter::State::DrawInputField(const InputField& field) {
     const float y = (min.y + max.y - size) * 0.5f;
     draw->PushClipRect(imin, imax, true);
     if (!shown.empty()) {
-        draw->AddText(font, size, {x, y}, ToImColor(tint(empty ? input.placeholder : input.text)),
-                      b, e);
+        draw->AddText(font, size, {x, y},
+                      ToImColor(tint(empty ? looks.input.placeholder : looks.input.text)), b, e);
     }
     if (field.focused()) {
         const float cx = empty ? imin.x : x + width + caretW;
         draw->AddRectFilled({cx, y + size * 0.1f}, {cx + caretW, y + size * 0.95f},
-                            ToImColor(tint(input.caret)));
+                            ToImColor(tint(looks.input.caret)));
     }
     draw->PopClipRect();
 }
@@ -761,7 +366,8 @@ UiPainter::UiPainter(SDL_Window* window, SDL_GLContext gl, const std::filesystem
     s.sdlBackend = ImGui_ImplSDL2_InitForOpenGL(window, gl);
     s.glBackend = ImGui_ImplOpenGL3_Init(kGlslVersion);
     if (!s.sdlBackend || !s.glBackend) log::Error("ui: ImGui could not start; no widgets drawn");
-    s.LoadLooks(contentDir);
+    s.looks = WidgetLooks::Load(contentDir);
+    s.fonts = std::make_unique<UiFonts>(s.looks);
     // Typing starts when a field is focused (SDL turns text input on by default).
     SDL_StopTextInput();
 }
@@ -811,9 +417,9 @@ void UiPainter::Draw(World& world, const Viewport& vp) {
 
     // The atlas holds the sizes this window needs; a window grown past them rebuilds it.
     const float wanted = kSharpestText * vp.scale;
-    if (s.atlasUpTo == 0 || (wanted > s.atlasUpTo && s.atlasUpTo < s.fontSizes.back())) {
-        const bool uploaded = s.atlasUpTo > 0;
-        s.BuildAtlas(wanted);
+    if (s.fonts->NeedsAtlas(wanted)) {
+        const bool uploaded = s.fonts->Baked();
+        s.fonts->BuildAtlas(wanted);
         if (uploaded) {
             ImGui_ImplOpenGL3_DestroyFontsTexture();
             ImGui_ImplOpenGL3_CreateFontsTexture();
@@ -826,6 +432,7 @@ void UiPainter::Draw(World& world, const Viewport& vp) {
     s.vp = vp;
     s.fbScale = io.DisplayFramebufferScale;
     if (s.fbScale.x <= 0 || s.fbScale.y <= 0) s.fbScale = {1, 1};
+    s.fonts->SetScale(s.vp.scale, s.fbScale.y);
     s.pressedControls.clear();
     PointerRouter& router = world.System<PointerRouter>();
     for (int finger = 0; finger < kFingersShown; ++finger) {

@@ -3,7 +3,8 @@
 // rounded rectangles in their sprite's look (content/ui.json), labels as text in DejaVu
 // fonts, buttons and input fields with their pressed, disabled and focused looks. ImGui only
 // draws here: the game's pointer input goes through the host's PointerRouter, and the only
-// event this class takes is typed text for the focused InputField.
+// event this class takes is typed text for the focused InputField. What each widget looks
+// like comes from WidgetLooks, the fonts from UiFonts, and a label's lines from TextLayout.
 
 #include <SDL2/SDL.h>
 

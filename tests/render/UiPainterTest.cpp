@@ -1,5 +1,6 @@
 // The widget painter drawing into a hidden window, read back pixel by pixel. Needs a display
-// (the suite runs under xvfb-run); without one every test skips.
+// (the suite runs under xvfb-run); without one every test skips, unless KW_REQUIRE_GL is set
+// (as the run under xvfb-run sets it), when every test fails instead.
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
@@ -58,7 +59,10 @@ protected:
         // report, as in the game).
         std::string error;
         window_holder_ = GameWindow::Open(kWidth, kHeight, error);
-        if (!window_holder_) return;
+        if (!window_holder_) {
+            no_window_ = error;
+            return;
+        }
         window_ = window_holder_->window();
         gl_ = window_holder_->context();
         content_ = fs::temp_directory_path() / "kw_ui_painter_test";
@@ -75,7 +79,13 @@ protected:
         if (!content_.empty()) fs::remove_all(content_);
     }
     void SetUp() override {
-        if (!painter_) GTEST_SKIP() << "no display or GL context";
+        if (painter_) return;
+        // A run meant to draw that cannot would otherwise pass with nothing checked.
+        const char* require = std::getenv("KW_REQUIRE_GL");
+        if (require && *require && std::string(require) != "0") {
+            FAIL() << "no display or GL context, and KW_REQUIRE_GL is set: " << no_window_;
+        }
+        GTEST_SKIP() << "no display or GL context: " << no_window_;
     }
 
     // Draws the world on black and reads the picture back.
@@ -143,6 +153,7 @@ protected:
     static inline SDL_GLContext gl_ = nullptr;
     static inline UiPainter* painter_ = nullptr;
     static inline fs::path content_;
+    static inline std::string no_window_;  // why the window could not open
 
     World world_;
     std::vector<unsigned char> pixels_;
