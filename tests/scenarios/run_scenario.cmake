@@ -7,8 +7,25 @@ get_filename_component(name ${SCRIPT} NAME_WE)
 set(expected ${dir}/${name}.expected)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+# `# sim: ARGS` lines add options; a relative --content DIR is taken from the script's folder.
+file(STRINGS ${SCRIPT} sim_lines REGEX "^# sim: ")
+set(extra "")
+foreach(l ${sim_lines})
+  string(REGEX REPLACE "^# sim: " "" l "${l}")
+  separate_arguments(words UNIX_COMMAND "${l}")
+  list(APPEND extra ${words})
+endforeach()
+list(FIND extra --content at)
+if(at GREATER -1)
+  math(EXPR at "${at} + 1")
+  list(GET extra ${at} content)
+  if(NOT IS_ABSOLUTE ${content})
+    list(REMOVE_AT extra ${at})
+    list(INSERT extra ${at} ${dir}/${content})
+  endif()
+endif()
 execute_process(
-  COMMAND ${KEEPWATCH} sim --script ${SCRIPT} --data-dir ${WORK}/data --seed 1
+  COMMAND ${KEEPWATCH} sim --script ${SCRIPT} --data-dir ${WORK}/data --seed 1 ${extra}
   OUTPUT_FILE ${WORK}/actual.txt
   ERROR_FILE ${WORK}/log.txt
   RESULT_VARIABLE status)
