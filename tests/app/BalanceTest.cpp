@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/SimProcess.h"
+#include "support/KeepwatchProcess.h"
+#include "support/TextFiles.h"
+#include "support/TraceEvent.h"
 
 namespace kw::test {
 namespace {
@@ -54,12 +56,12 @@ protected:
         const auto trace = sim_.dir() / "battle.trace";
         EXPECT_TRUE(sim_.RunSim(sim_.dir() / "data", sim_.Write("battle.kws", script), trace, 1,
                                 {"--until", "600"}))
-            << SimProcess::ReadAll(sim_.dir() / "battle.err");
-        events_ = SimProcess::ReadTrace(trace);
+            << ReadAll(sim_.dir() / "battle.err");
+        events_ = ReadTrace(trace);
         return Battle(events_);
     }
 
-    SimProcess sim_;
+    KeepwatchProcess sim_;
     std::vector<TraceEvent> events_;
 };
 

@@ -12,8 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/SimProcess.h"
 #include "host/platform/Store.h"
+#include "support/KeepwatchProcess.h"
+#include "support/TextFiles.h"
+#include "support/TraceEvent.h"
 
 namespace kw::test {
 namespace {
@@ -29,7 +31,7 @@ std::string EndlessBattle() {
 }
 
 TEST(MoneyKillTest, AcknowledgedMoneyWritesSurviveSigkill) {
-    SimProcess sim;
+    KeepwatchProcess sim;
     const auto script = sim.Write("battle.kws", EndlessBattle());
     const auto data = sim.dir() / "data";
     const unsigned seed = std::random_device{}();
@@ -47,24 +49,24 @@ TEST(MoneyKillTest, AcknowledgedMoneyWritesSurviveSigkill) {
         ASSERT_GT(pid, 0);
         // Into the battle (the first money write of the run is traced), then a while more.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (SimProcess::ReadAll(trace).find("\"_money\"") == std::string::npos &&
+        while (ReadAll(trace).find("\"_money\"") == std::string::npos &&
                std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         kill(pid, SIGKILL);
-        const int status = SimProcess::Wait(pid);
+        const int status = KeepwatchProcess::Wait(pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the sim ended on its own, status " << status << "\n"
-            << SimProcess::ReadAll(sim.dir() / "round.err");
+            << ReadAll(sim.dir() / "round.err");
 
         // The last money write the trace acknowledged, and the change after it that could
         // have been under way (a kill pays 0.4, a boss 2).
-        const std::string text = SimProcess::ReadAll(trace);
+        const std::string text = ReadAll(trace);
         ASSERT_TRUE(text.empty() || text.back() == '\n') << "a torn trace line";
         float acked = 0;
         int writes = 0;
-        for (const TraceEvent& e : SimProcess::ReadTrace(trace)) {
+        for (const TraceEvent& e : ReadTrace(trace)) {
             if (e.event() == "store" && e.Text("key") == "_money") {
                 acked = e.Float("value");
                 ++writes;

@@ -14,9 +14,11 @@
 #include <string>
 #include <thread>
 
-#include "app/SimProcess.h"
 #include "host/platform/LocalClock.h"
 #include "host/platform/Store.h"
+#include "support/KeepwatchProcess.h"
+#include "support/TextFiles.h"
+#include "support/TraceEvent.h"
 
 namespace kw::test {
 namespace {
@@ -56,7 +58,7 @@ std::string Printed(const std::string& out, const std::string& what) {
 }
 
 TEST(ResearchKillTest, AKilledRunKeepsItsKeysAndTheNextLaunchResumesFromThem) {
-    SimProcess sim;
+    KeepwatchProcess sim;
     const auto data = sim.dir() / "data";
     const auto script = sim.Write("first.kws", kFirstRun);
     const auto trace = sim.dir() / "first.trace";
@@ -67,23 +69,21 @@ TEST(ResearchKillTest, AKilledRunKeepsItsKeysAndTheNextLaunchResumesFromThem) {
     ASSERT_GT(pid, 0);
     // The marker line comes after every write of the script.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (SimProcess::ReadAll(sim.dir() / "first.out").find("_isprocess4 = 1") ==
-               std::string::npos &&
+    while (ReadAll(sim.dir() / "first.out").find("_isprocess4 = 1") == std::string::npos &&
            std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     kill(pid, SIGKILL);
-    const int status = SimProcess::Wait(pid);
+    const int status = KeepwatchProcess::Wait(pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the sim ended on its own, status " << status << "\n"
-        << SimProcess::ReadAll(sim.dir() / "first.err");
-    ASSERT_NE(SimProcess::ReadAll(sim.dir() / "first.out").find("_isprocess4 = 1"),
-              std::string::npos)
+        << ReadAll(sim.dir() / "first.err");
+    ASSERT_NE(ReadAll(sim.dir() / "first.out").find("_isprocess4 = 1"), std::string::npos)
         << "killed before the research started";
 
     // Every key the run wrote holds its last written value.
     std::map<std::string, TraceEvent> last;
-    for (const TraceEvent& e : SimProcess::ReadTrace(trace)) {
+    for (const TraceEvent& e : ReadTrace(trace)) {
         if (e.event() == "store") last.insert_or_assign(e.Text("key"), e);
     }
     ASSERT_GT(last.size(), 10u);
@@ -132,9 +132,8 @@ TEST(ResearchKillTest, AKilledRunKeepsItsKeysAndTheNextLaunchResumesFromThem) {
         const std::string clock = FormatDateTime(left.AddSeconds(launch.later));
         ASSERT_TRUE(sim.RunSim(copy, later, sim.dir() / (std::string(launch.name) + ".trace"), 1,
                                {"--clock", clock}))
-            << SimProcess::ReadAll(sim.dir() / (std::string(launch.name) + ".err"));
-        const std::string out =
-            SimProcess::ReadAll(sim.dir() / (std::string(launch.name) + ".out"));
+            << ReadAll(sim.dir() / (std::string(launch.name) + ".err"));
+        const std::string out = ReadAll(sim.dir() / (std::string(launch.name) + ".out"));
         const double away = DiffSeconds(left.AddSeconds(launch.later), left);
         if (away < 60) {
             // Still running: the saved 60 s less the time away, and nothing raised yet.

@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "app/SimProcess.h"
+#include "support/KeepwatchProcess.h"
+#include "support/TextFiles.h"
 
 namespace kw::test {
 namespace {
@@ -24,18 +25,18 @@ const char* const kScript =
     "at 240 until 240\n";
 
 TEST(SeedRepeatTest, SameSeedSameTrace) {
-    SimProcess sim;
+    KeepwatchProcess sim;
     const auto script = sim.Write("repeat.kws", kScript);
     ASSERT_TRUE(sim.RunSim(sim.dir() / "data1", script, sim.dir() / "first.trace", 7));
     ASSERT_TRUE(sim.RunSim(sim.dir() / "data2", script, sim.dir() / "second.trace", 7));
-    const std::string first = SimProcess::ReadAll(sim.dir() / "first.trace");
+    const std::string first = ReadAll(sim.dir() / "first.trace");
     EXPECT_GT(first.size(), 10000u) << "too short a trace to say much";
-    EXPECT_TRUE(first == SimProcess::ReadAll(sim.dir() / "second.trace"));
+    EXPECT_TRUE(first == ReadAll(sim.dir() / "second.trace"));
 
     // The seed does reach the game (the catapults' first shots, the warriors' swings), so
     // the equality above is not the trace of a run that ignores it.
     ASSERT_TRUE(sim.RunSim(sim.dir() / "data3", script, sim.dir() / "other.trace", 8));
-    EXPECT_FALSE(first == SimProcess::ReadAll(sim.dir() / "other.trace"));
+    EXPECT_FALSE(first == ReadAll(sim.dir() / "other.trace"));
 }
 
 }  // namespace

@@ -277,7 +277,7 @@ TEST_F(HealTowerTest, EverySixSecondsOneFallenPromotedWarriorOfARandomLineRises)
     EXPECT_EQ(Fallen(1), 0);
     EXPECT_EQ(Fallen(0) + Fallen(2), 4) << "unpromoted warriors are never healed by the tower";
     EXPECT_GT(slots_[0].tower->timer, 0);
-    EXPECT_LE(slots_[0].tower->timer, Tower::kHealInterval);
+    EXPECT_LE(slots_[0].tower->timer, 6.0f);  // a heal tower heals every 6 s
 }
 
 TEST_F(TowerWrapperTest, AHealTowerWithoutTwoLinesHealsNobodyAndKeepsItsRhythm) {
@@ -285,7 +285,7 @@ TEST_F(TowerWrapperTest, AHealTowerWithoutTwoLinesHealsNobodyAndKeepsItsRhythm) 
     builder_->ActivateTowerButtonsWrapper(0);
     builder_->UseTower(Tower::kHeal);
     Frame();
-    EXPECT_NEAR(slots_[0].tower->timer, Tower::kHealInterval - kFrame, 1e-5);
+    EXPECT_NEAR(slots_[0].tower->timer, 6.0 - kFrame, 1e-5);  // the 6 s rhythm, one frame in
 }
 
 TEST_F(TowerWrapperTest, TheAttackTowersBodyHurtsAUnitInItsLineOfFire) {

@@ -258,8 +258,8 @@ TEST_F(UpgradeDetailsTest, AGemRushCompletesForExactlyItsPriceAndClicksEvenWhenR
     wallet->SetGems(1);
     research->GemUpgradeProcess();
     EXPECT_EQ(wallet->GetGems(), 0);
-    EXPECT_EQ(research->timer, UpgradeDetails::kGemRushSeconds);
-    Frames(8);  // 0.1 s of game time and the completing frame
+    EXPECT_EQ(research->timer, 0.1f);  // a gem rush leaves a tenth of a second to run
+    Frames(8);                         // 0.1 s of game time and the completing frame
     EXPECT_EQ(research->_isprocess, 0);
     EXPECT_EQ(research->Level, 1);
 }

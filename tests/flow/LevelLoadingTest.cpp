@@ -18,7 +18,7 @@
 #include "host/scene/SceneManager.h"
 #include "host/sim/Sim.h"
 #include "host/ui/Image.h"
-#include "support/TempStore.h"
+#include "support/TempDir.h"
 
 namespace kw {
 namespace {

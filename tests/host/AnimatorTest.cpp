@@ -94,10 +94,11 @@ TEST_F(AnimatorTest, BoolsRecordOnlyChangesAndPickTheStateByPriority) {
 }
 
 TEST_F(AnimatorTest, HistoryDropsTheOldestButCountsKeepEverything) {
-    const int fired = static_cast<int>(Animator::kHistoryLimit) * 3 + 7;
+    // The history keeps the last 1024 changes at least, and never twice that.
+    const int fired = 1024 * 3 + 7;
     for (int i = 0; i < fired; ++i) animator->SetTrigger(i % 2 ? "A" : "B");
-    EXPECT_LE(animator->History().size(), 2 * Animator::kHistoryLimit);
-    EXPECT_GE(animator->History().size(), Animator::kHistoryLimit);
+    EXPECT_LE(animator->History().size(), 2048u);
+    EXPECT_GE(animator->History().size(), 1024u);
     EXPECT_EQ(animator->History().back().name, "B");  // the last one fired is kept
     EXPECT_EQ(animator->TriggerCount("A") + animator->TriggerCount("B"), fired);
 }

@@ -13,7 +13,7 @@
 #include "host/core/Component.h"
 #include "host/platform/Application.h"
 #include "host/sim/Sim.h"
-#include "support/TempStore.h"
+#include "support/TempDir.h"
 
 namespace kw {
 namespace {

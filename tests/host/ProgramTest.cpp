@@ -2,81 +2,30 @@
 // statuses and messages for bad input, a data dir it cannot use, a damaged store file and
 // the statistics line. Each case starts the real binary once.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/KeepwatchProcess.h"
 #include "support/TextFiles.h"
-
-extern char** environ;
 
 namespace kw {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramResult {
-    int status = -1;  // the exit status, or -1 if it did not exit normally
-    std::string out;
-    std::string err;
-};
-
+using ProgramResult = test::KeepwatchProcess::Result;
 using test::Lines;
-using test::ReadAll;
 
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kw-programtest-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        data_ = dir_ / "data";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    // Runs keepwatch with these arguments; stdout and stderr go through files, so neither
-    // pipe can fill up and no reader thread is needed.
+    // keepwatch with these arguments, run to its end.
     ProgramResult Keepwatch(std::vector<std::string> args) {
-        args.insert(args.begin(), KW_TEST_KEEPWATCH);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = -1;
-        ProgramResult r;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return r;
-        }
-        int wstatus = 0;
-        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-        }
-        if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        return r;
+        return keepwatch_.Run(std::move(args));
     }
 
     // keepwatch --data-dir DATA followed by `args`.
@@ -86,13 +35,12 @@ protected:
     }
 
     fs::path Write(const std::string& name, const std::string& text) {
-        fs::path file = dir_ / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
+        return keepwatch_.Write(name, text);
     }
 
-    fs::path dir_;
-    fs::path data_;
+    test::KeepwatchProcess keepwatch_;
+    const fs::path dir_ = keepwatch_.dir();
+    const fs::path data_ = dir_ / "data";
 };
 
 TEST_F(ProgramTest, HelpListsTheSubcommands) {

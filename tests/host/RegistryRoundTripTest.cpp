@@ -10,62 +10,13 @@
 
 #include "host/core/FieldCodec.h"
 #include "host/core/World.h"
+#include "support/EveryFieldKind.h"
 
 namespace kw {
 namespace {
 
 using nlohmann::json;
-
-enum class RoundTripShade { Dark, Light, Glowing };
-
-}  // namespace
-}  // namespace kw
-
-KW_ENUM_NAMES(kw::RoundTripShade, "Dark", "Light", "Glowing")
-
-namespace kw {
-namespace {
-
-// Every field kind, alone and in arrays, so the walk below covers them before game types do.
-class RoundTripAllKinds : public Component {
-public:
-    int32_t i = 0;
-    float f = 0;
-    bool b = false;
-    std::string s;
-    Vec3 v;
-    Quat q;
-    Color c;
-    RoundTripShade e = RoundTripShade::Dark;
-    Ref<GameObject> object;
-    Ref<RoundTripAllKinds> component;
-    std::vector<float> floats;
-    std::vector<std::string> strings;
-    std::vector<Quat> rotations;
-    std::vector<RoundTripShade> shades;
-    std::vector<Ref<RoundTripAllKinds>> components;
-    std::vector<std::vector<int32_t>> grid;
-
-    static void Reflect(TypeBuilder& t) {
-        t.Field("i", &RoundTripAllKinds::i);
-        t.Field("f", &RoundTripAllKinds::f);
-        t.Field("b", &RoundTripAllKinds::b);
-        t.Field("s", &RoundTripAllKinds::s);
-        t.Field("v", &RoundTripAllKinds::v);
-        t.Field("q", &RoundTripAllKinds::q);
-        t.Field("c", &RoundTripAllKinds::c);
-        t.Field("e", &RoundTripAllKinds::e);
-        t.Field("object", &RoundTripAllKinds::object);
-        t.Field("component", &RoundTripAllKinds::component);
-        t.Field("floats", &RoundTripAllKinds::floats);
-        t.Field("strings", &RoundTripAllKinds::strings);
-        t.Field("rotations", &RoundTripAllKinds::rotations);
-        t.Field("shades", &RoundTripAllKinds::shades);
-        t.Field("components", &RoundTripAllKinds::components);
-        t.Field("grid", &RoundTripAllKinds::grid);
-    }
-};
-KW_COMPONENT(RoundTripAllKinds)
+using test::EveryFieldKind;
 
 // Resolves what WriteJson writes for template objects ("template:Root/Child", templates).
 class TemplateResolver : public RefResolver {
@@ -194,16 +145,16 @@ TEST(RegistryRoundTripTest, EveryFieldOfEveryRegisteredTypeSurvivesWriteAndRead)
             ++fields;
         }
     }
-    EXPECT_GE(fields, 16);  // RoundTripAllKinds alone has that many
+    EXPECT_GE(fields, 21);  // EveryFieldKind alone has that many
     // The kinds that need a target did get one (a test that set nothing would pass).
-    auto* kinds = holder->GetComponent<RoundTripAllKinds>();
+    auto* kinds = holder->GetComponent<EveryFieldKind>();
     ASSERT_NE(kinds, nullptr);
-    EXPECT_EQ(WriteJson(*TypeOf<RoundTripAllKinds>().Field("component")->type, &kinds->component),
+    EXPECT_EQ(WriteJson(*TypeOf<EveryFieldKind>().Field("gate")->type, &kinds->gate),
               (json{{"object", "template:RoundTripTargets/Child"}}));
-    EXPECT_EQ(WriteJson(*TypeOf<RoundTripAllKinds>().Field("object")->type, &kinds->object),
+    EXPECT_EQ(WriteJson(*TypeOf<EveryFieldKind>().Field("target")->type, &kinds->target),
               (json{{"object", "template:RoundTripTargets/Child"}}));
-    EXPECT_EQ(kinds->components.size(), 2u);
-    EXPECT_TRUE(kinds->components[0]);
+    EXPECT_EQ(kinds->gates.size(), 2u);
+    EXPECT_TRUE(kinds->gates[0]);
 }
 
 }  // namespace

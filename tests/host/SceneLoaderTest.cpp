@@ -11,54 +11,12 @@
 #include "host/scene/Content.h"
 #include "host/scene/ContentError.h"
 #include "host/scene/SceneLoader.h"
+#include "support/EveryFieldKind.h"
 
 namespace kw {
 namespace {
 
-enum class SceneTestMood { Calm, Angry };
-
-}  // namespace
-}  // namespace kw
-
-KW_ENUM_NAMES(kw::SceneTestMood, "Calm", "Angry")
-
-namespace kw {
-namespace {
-
-// One field of every kind the scene files can set.
-class SceneTestAll : public Component {
-public:
-    int32_t count = 0;
-    float speed = 0;
-    bool flag = false;
-    std::string label;
-    Vec3 offset;
-    Quat facing;
-    Color tint;
-    SceneTestMood mood = SceneTestMood::Calm;
-    std::vector<int32_t> waves;
-    Ref<GameObject> target;
-    Ref<SceneTestAll> gate;
-    Ref<GameObject> unit;
-    std::vector<Ref<GameObject>> points;
-
-    static void Reflect(TypeBuilder& t) {
-        t.Field("count", &SceneTestAll::count);
-        t.Field("speed", &SceneTestAll::speed);
-        t.Field("flag", &SceneTestAll::flag);
-        t.Field("label", &SceneTestAll::label);
-        t.Field("offset", &SceneTestAll::offset);
-        t.Field("facing", &SceneTestAll::facing);
-        t.Field("tint", &SceneTestAll::tint);
-        t.Field("mood", &SceneTestAll::mood);
-        t.Field("waves", &SceneTestAll::waves);
-        t.Field("target", &SceneTestAll::target);
-        t.Field("gate", &SceneTestAll::gate);
-        t.Field("unit", &SceneTestAll::unit);
-        t.Field("points", &SceneTestAll::points);
-    }
-};
-KW_COMPONENT(SceneTestAll)
+using test::EveryFieldKind;
 
 std::vector<std::string> g_hooks;
 bool g_sawWholeScene = true;
@@ -110,9 +68,9 @@ TEST_F(SceneLoaderTest, BuildsTheTreeWithEveryFieldKindAndForwardReferences) {
     EXPECT_FALSE(gate->activeSelf());
     EXPECT_TRUE(GameObject::Find("/Keeper")->keepAlive());
 
-    auto all = field->GetComponents<SceneTestAll>();
+    auto all = field->GetComponents<EveryFieldKind>();
     ASSERT_EQ(all.size(), 2u);  // in listed order
-    SceneTestAll* a = all[0];
+    EveryFieldKind* a = all[0];
     EXPECT_EQ(all[1]->label, "second of its kind");
     EXPECT_EQ(a->count, 42);
     EXPECT_FLOAT_EQ(a->speed, 2.5f);
@@ -123,25 +81,25 @@ TEST_F(SceneLoaderTest, BuildsTheTreeWithEveryFieldKindAndForwardReferences) {
     EXPECT_FLOAT_EQ(a->tint.r, 1.0f);
     EXPECT_FLOAT_EQ(a->tint.g, 128.0f / 255.0f);
     EXPECT_FLOAT_EQ(a->tint.b, 0.0f);
-    EXPECT_EQ(a->mood, SceneTestMood::Angry);
+    EXPECT_EQ(a->mood, EveryFieldKind::Mood::Angry);
     EXPECT_EQ(a->waves, (std::vector<int32_t>{3, 5, 8}));
     // References to objects later in the file, to a component on one, and to a template.
     EXPECT_EQ(a->target.Get(), gate);
-    EXPECT_EQ(a->gate.Get(), gate->GetComponent<SceneTestAll>());
+    EXPECT_EQ(a->gate.Get(), gate->GetComponent<EveryFieldKind>());
     EXPECT_EQ(a->unit.Get(), world.FindTemplate("Unit"));
     ASSERT_EQ(a->points.size(), 3u);
     EXPECT_EQ(a->points[0].Get(), gate);
     EXPECT_EQ(a->points[1].Get(), canvas);
     EXPECT_FALSE(a->points[2]);
 
-    SceneTestAll* g = gate->GetComponent<SceneTestAll>();
+    EveryFieldKind* g = gate->GetComponent<EveryFieldKind>();
     EXPECT_FALSE(g->enabled());
     EXPECT_EQ(g->count, 1);
-    SceneTestAll* c = canvas->GetComponent<SceneTestAll>();
-    EXPECT_EQ(c->mood, SceneTestMood::Calm);
+    EveryFieldKind* c = canvas->GetComponent<EveryFieldKind>();
+    EXPECT_EQ(c->mood, EveryFieldKind::Mood::Calm);
     EXPECT_EQ(c->tint, (Color{0.5f, 0.5f, 0.5f, 0.25f}));
     // Only active objects' components are live; the inactive gate's waits.
-    EXPECT_EQ(world.FindObjectsOfType<SceneTestAll>().size(), 3u);
+    EXPECT_EQ(world.FindObjectsOfType<EveryFieldKind>().size(), 3u);
 }
 
 TEST_F(SceneLoaderTest, TemplatesLoadOnceAndCopiesPointInsideThemselves) {
@@ -151,18 +109,18 @@ TEST_F(SceneLoaderTest, TemplatesLoadOnceAndCopiesPointInsideThemselves) {
     ASSERT_TRUE(unit && shot);  // Shot came in through Unit, and refers back to it
     EXPECT_FALSE(unit->activeInHierarchy());
     EXPECT_EQ(GameObject::Find("/Unit"), nullptr);
-    auto* u = unit->GetComponent<SceneTestAll>();
+    auto* u = unit->GetComponent<EveryFieldKind>();
     EXPECT_EQ(u->target.Get(), unit->Child("Body"));
     EXPECT_EQ(u->gate.Get(), u);
     EXPECT_EQ(u->unit.Get(), shot);
     EXPECT_EQ(u->points[1].Get(), unit);  // a template may name itself
-    EXPECT_EQ(shot->GetComponent<SceneTestAll>()->unit.Get(), unit);
-    EXPECT_EQ(shot->GetComponent<SceneTestAll>()->target.Get(), shot);
+    EXPECT_EQ(shot->GetComponent<EveryFieldKind>()->unit.Get(), unit);
+    EXPECT_EQ(shot->GetComponent<EveryFieldKind>()->target.Get(), shot);
 
     GameObject* a = Instantiate(*unit, {5, 0, 0}, {});
     GameObject* b = Instantiate(*unit, {-5, 0, 0}, {});
     for (GameObject* copy : {a, b}) {
-        auto* s = copy->GetComponent<SceneTestAll>();
+        auto* s = copy->GetComponent<EveryFieldKind>();
         EXPECT_EQ(s->target.Get(), copy->Child("Body"));
         EXPECT_EQ(s->gate.Get(), s);
         EXPECT_EQ(s->points[0].Get(), copy->Child("Body")->Child("Gun"));
@@ -173,7 +131,7 @@ TEST_F(SceneLoaderTest, TemplatesLoadOnceAndCopiesPointInsideThemselves) {
     // Another load, and the direct way in, see the very same templates.
     SceneLoader::Load(content, "main");
     EXPECT_EQ(world.FindTemplate("Unit"), unit);
-    EXPECT_EQ(GameObject::Find("/Field")->GetComponent<SceneTestAll>()->unit.Get(), unit);
+    EXPECT_EQ(GameObject::Find("/Field")->GetComponent<EveryFieldKind>()->unit.Get(), unit);
     EXPECT_EQ(SceneLoader::LoadTemplate(content, "Unit"), unit);
     GameObject* helper = SceneLoader::LoadTemplate(content, "Helper");
     ASSERT_NE(helper, nullptr);
@@ -209,7 +167,7 @@ TEST_F(SceneLoaderTest, TheOldSceneIsDestroyedBeforeTheNewOneWakesInFileOrder) {
         SceneLoader staged(content, "main");
         EXPECT_EQ(RootNames(world), (std::vector<std::string>{"A", "C"}));
         EXPECT_EQ(GameObject::Find("/Field"), nullptr);
-        EXPECT_EQ(world.FindObjectsOfType<SceneTestAll>().size(), 0u);
+        EXPECT_EQ(world.FindObjectsOfType<EveryFieldKind>().size(), 0u);
     }
     world.Frame(1.0 / 60, 0);
     EXPECT_EQ(RootNames(world), (std::vector<std::string>{"A", "C"}));
@@ -241,17 +199,17 @@ TEST_F(SceneLoaderTest, BrokenFilesNameTheFaultAndLeaveTheRunningSceneAsItWas) {
         {"bad_component_entry", "", "/A", "components[0]", "type", "missing"},
         {"bad_unknown_type", "", "/A", "SceneTestNope", "", "unknown component type"},
         {"bad_unknown_field", "", "/A", "SceneTestHooks", "tga", "unknown field (known: tag)"},
-        {"bad_field_value", "", "/Field/Base", "SceneTestAll", "speed",
+        {"bad_field_value", "", "/Field/Base", "EveryFieldKind", "speed",
          "expected a number, got \"x\""},
-        {"bad_enum", "", "/A", "SceneTestAll", "mood", "unknown value \"Sleepy\""},
-        {"bad_missing_ref", "", "/A", "SceneTestAll", "target", "no object at /Nowhere"},
-        {"bad_component_ref", "", "/A", "SceneTestAll", "gate", "/B has no SceneTestAll"},
-        {"bad_array_element", "", "/A", "SceneTestAll", "waves",
+        {"bad_enum", "", "/A", "EveryFieldKind", "mood", "unknown value \"Sleepy\""},
+        {"bad_missing_ref", "", "/A", "EveryFieldKind", "target", "no object at /Nowhere"},
+        {"bad_component_ref", "", "/A", "EveryFieldKind", "gate", "/B has no EveryFieldKind"},
+        {"bad_array_element", "", "/A", "EveryFieldKind", "waves",
          "[1]: expected an integer, got \"two\""},
-        {"bad_missing_template", "", "/A", "SceneTestAll", "unit", "no template \"Nope\""},
-        {"bad_in_template", "BadInner", "/BadInner/Body", "SceneTestAll", "count",
+        {"bad_missing_template", "", "/A", "EveryFieldKind", "unit", "no template \"Nope\""},
+        {"bad_in_template", "BadInner", "/BadInner/Body", "EveryFieldKind", "count",
          "expected an integer, got 1.5"},
-        {"bad_template_scene_path", "BadScenePath", "/BadScenePath", "SceneTestAll", "target",
+        {"bad_template_scene_path", "BadScenePath", "/BadScenePath", "EveryFieldKind", "target",
          "a template can refer only to its own objects (/BadScenePath/...)"},
         {"bad_template_root_name", "BadRootName", "object", "", "name",
          "a template's root is named after its file"},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/platform/TraceWriter.h"
+#include "support/TempDir.h"
 
 namespace kw {
 namespace {
@@ -20,11 +21,7 @@ namespace fs = std::filesystem;
 class TraceWriterTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("kw-trace-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = test::FreshTempDir("trace");
         path_ = dir_ / "trace.jsonl";
     }
     void TearDown() override {

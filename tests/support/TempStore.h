@@ -2,27 +2,13 @@
 // For tests of game components: a fresh store in a temporary folder, installed as the
 // saved game (Prefs) for the life of the object, and removed afterwards.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <string>
 
 #include "host/platform/Prefs.h"
 #include "host/platform/Store.h"
+#include "support/TempDir.h"
 
 namespace kw::test {
-
-inline std::filesystem::path FreshTempDir(const std::string& what) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("kw-" + what + "-" + std::to_string(::getpid()) + "-" +
-         (info ? info->test_suite_name() + std::string(".") + info->name() : std::string("x")));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 class TempStore {
 public:

@@ -1,7 +1,8 @@
 #pragma once
-// The keepwatch program run as a user runs it, on the default content: a temporary folder
-// for its data dir, scripts and traces, the sim started as a child process, and the trace
-// it wrote read back as JSON events.
+// The keepwatch program run as a user runs it: a temporary folder for its data dir,
+// scripts and traces, and the program started there as a child process with its stdout
+// and stderr going to files of the folder (so neither pipe can fill up and no reader
+// thread is needed).
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,57 +11,36 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/TempDir.h"
+#include "support/TextFiles.h"
 
 extern char** environ;
 
 namespace kw::test {
 
-// One line of a --trace file, with the line's own text for the numbers that must be read
-// as floats (a 32-bit float written in its shortest form reads back exactly with strtof).
-struct TraceEvent {
-    nlohmann::json json;
-    std::string line;
-
-    const std::string& event() const { return json["event"].get_ref<const std::string&>(); }
-    double t() const { return json["t"].get<double>(); }
-    // The string field `key`, or "" when absent.
-    std::string Text(const char* key) const {
-        auto it = json.find(key);
-        return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
-    }
-    // The number field `key` as the float it was written from (NaN when absent).
-    float Float(const char* key) const {
-        const std::string marker = std::string("\"") + key + "\":";
-        const size_t at = line.find(marker);
-        if (at == std::string::npos) return std::nanf("");
-        return std::strtof(line.c_str() + at + marker.size(), nullptr);
-    }
-};
-
-class SimProcess {
+class KeepwatchProcess {
 public:
-    SimProcess() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kw-app-" + std::to_string(::getpid()) + "-" +
-                (info ? info->test_suite_name() + std::string(".") + info->name() : "x"));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    ~SimProcess() {
+    // What a run that was waited for left behind.
+    struct Result {
+        int status = -1;  // the exit status, or -1 if it did not exit normally
+        std::string out;  // all of stdout
+        std::string err;  // all of stderr
+    };
+
+    KeepwatchProcess() : dir_(FreshTempDir("app")) {}
+    ~KeepwatchProcess() {
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
-    SimProcess(const SimProcess&) = delete;
-    SimProcess& operator=(const SimProcess&) = delete;
+    KeepwatchProcess(const KeepwatchProcess&) = delete;
+    KeepwatchProcess& operator=(const KeepwatchProcess&) = delete;
 
+    // The folder, removed with the object.
     const std::filesystem::path& dir() const { return dir_; }
 
     // Writes a file into the folder and returns its path.
@@ -70,8 +50,8 @@ public:
         return file;
     }
 
-    // Starts `keepwatch ARGS...` with stdout and stderr into files of the folder; returns
-    // the child's pid (or -1, with a test failure).
+    // Starts `keepwatch ARGS...` with stdout and stderr into NAME.out and NAME.err of the
+    // folder; returns the child's pid (or -1, with a test failure).
     pid_t Start(std::vector<std::string> args, const std::string& name = "run") const {
         args.insert(args.begin(), KW_TEST_KEEPWATCH);
         std::vector<char*> argv;
@@ -102,6 +82,18 @@ public:
         return status;
     }
 
+    // Runs `keepwatch ARGS...` to its end: its exit status and everything it wrote.
+    Result Run(std::vector<std::string> args, const std::string& name = "run") const {
+        Result r;
+        const pid_t pid = Start(std::move(args), name);
+        if (pid < 0) return r;
+        const int status = Wait(pid);
+        if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
+        r.out = ReadAll(dir_ / (name + ".out"));
+        r.err = ReadAll(dir_ / (name + ".err"));
+        return r;
+    }
+
     // Runs `keepwatch --data-dir DATA sim --seed SEED --script SCRIPT --trace TRACE` with
     // the extra arguments to its end; true when it exited with status 0.
     bool RunSim(const std::filesystem::path& data, const std::filesystem::path& script,
@@ -116,29 +108,6 @@ public:
         if (pid < 0) return false;
         const int status = Wait(pid);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-
-    // The file's whole text.
-    static std::string ReadAll(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    // Every line of a trace file as an event; a line that is not JSON fails the test.
-    static std::vector<TraceEvent> ReadTrace(const std::filesystem::path& file) {
-        std::vector<TraceEvent> events;
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);) {
-            nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_discarded() || !j.contains("event") || !j.contains("t")) {
-                ADD_FAILURE() << file << ": not a trace line: " << line;
-                continue;
-            }
-            events.push_back({std::move(j), line});
-        }
-        return events;
     }
 
 private:
