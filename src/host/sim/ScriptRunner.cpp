@@ -11,6 +11,7 @@
 #include "host/platform/Store.h"
 #include "host/platform/TextFormat.h"
 #include "host/sim/GameSession.h"
+#include "host/ui/Widget.h"
 
 namespace kw {
 namespace {
@@ -194,6 +195,11 @@ void ScriptRunner::Set(const ScriptCommand& c) {
 void ScriptRunner::TapObject(const ScriptCommand& c) {
     GameObject* o = session_.world().Find(c.objectPath.value_or(""));
     if (!o) Fail(c, "no object at " + c.objectPath.value_or(""));
+    // A widget is tapped where a finger would: the middle of its rectangle on the canvas.
+    if (const Widget* widget = o->GetComponent<Widget>()) {
+        Input::QueueTap(widget->Rect().Center());
+        return;
+    }
     Vec2 screen;
     if (!Input::WorldToCanvas(o->transform.Position(), screen)) {
         Fail(c, "no camera can see " + o->Path());
