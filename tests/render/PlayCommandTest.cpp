@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,7 +66,8 @@ TEST(PlayCommandTest, ABadScriptEndsTheRunWithStatus2) {
 TEST(PlayCommandTest, TerminationSignalsEndTheWindowThroughItsQuitPath) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (window.quit-signals runs it)";
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const auto dir = std::filesystem::temp_directory_path() / "kw-play-signals";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kw-play-signals-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto script = dir / "long.kws";
