@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/StoreCommand.h"
+#include "host/platform/Application.h"
 #include "host/platform/DataDir.h"
 #include "host/platform/Log.h"
 #include "host/platform/TextFormat.h"
@@ -124,6 +125,10 @@ int main(int argc, char** argv) {
     if (int status = PrepareDataDir(common, dataDir)) return status;
 
     if (store->parsed()) return storeCommand.Run(kw::GameSession::StorePath(dataDir));
+
+    // A closed terminal session or Ctrl-C ends the game the way its own quit does: between
+    // frames, with the leave time saved.
+    kw::Application::CatchTerminationSignals();
 
     simOptions.seed = common.seed;
     simOptions.dataDir = dataDir;

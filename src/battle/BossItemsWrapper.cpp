@@ -7,8 +7,17 @@
 #include "host/core/World.h"
 #include "host/platform/Log.h"
 #include "host/ui/Image.h"
+#include "host/ui/Label.h"
 
 namespace kw {
+
+int BossItemsWrapper::FirstShown(int coming, int count) {
+    if (coming <= 0 || count <= 0) return 0;
+    if (count == 1) return coming;
+    // Pages of count - 1 new bosses: the last item of a page is the first of the next.
+    const int step = count - 1;
+    return (coming - 1) / step * step;
+}
 
 void BossItemsWrapper::Start() {
     _bossItem.clear();
@@ -21,23 +30,27 @@ void BossItemsWrapper::Start() {
         log::Warning("BossItemsWrapper: no PlayerData in the scene");
         return;
     }
-    const int coming = player->level / kLevelsPerItem;
     const int count = static_cast<int>(_bossItem.size());
-    for (int i = 0; i < coming && i < count; ++i) {
-        if (BossItem* item = _bossItem[static_cast<size_t>(i)].Get()) item->Check(1);
-    }
-    if (coming < 0 || coming >= count) {
-        log::Warning(log::Cat("BossItemsWrapper: ", count, " items, too few for level ",
-                              int64_t{player->level} + 1));
+    if (count == 0) {
+        log::Warning("BossItemsWrapper: the panel has no items");
         return;
     }
-    BossItem* next = _bossItem[static_cast<size_t>(coming)].Get();
+    const int coming = player->level < 0 ? 0 : player->level / kLevelsPerItem;
+    const int first = FirstShown(coming, count);
+    for (int i = 0; i < coming - first; ++i) {
+        if (BossItem* item = _bossItem[static_cast<size_t>(i)].Get()) item->Check(1);
+    }
+    BossItem* next = _bossItem[static_cast<size_t>(coming - first)].Get();
     if (Image* picture = next ? next->avatar.Get() : nullptr) picture->color = Color{1, 1, 1, 1};
+    if (Label* range = _rangeText.Get()) {
+        range->text = log::Cat("Bosses ", first + 1, "-", first + count);
+    }
 }
 
 void BossItemsWrapper::Reflect(TypeBuilder& t) {
     t.Field("_bossItem", &BossItemsWrapper::_bossItem);
     t.Field("_playerData", &BossItemsWrapper::_playerData);
+    t.Field("_rangeText", &BossItemsWrapper::_rangeText);
 }
 
 KW_COMPONENT(BossItemsWrapper)

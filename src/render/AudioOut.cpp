@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +27,28 @@ constexpr int kChannels = 32;
 // record would otherwise fire all of it at once.
 constexpr size_t kMaxOneShotsPerSync = 8;
 constexpr double kTimeEpsilon = 1e-6;
+// The mixer adds channels with saturation: what would pass full scale is cut flat, which a
+// player hears as a crackle. The channels' volumes are held so that their peaks together
+// stay under this (in 16-bit sample units).
+constexpr int64_t kMixCeiling = 31000;
+constexpr int kFullScale = 32768;
+
+// The largest sample of a loaded clip, in 16-bit units; full scale for a format not read.
+int PeakOf(const Mix_Chunk& chunk) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS) {
+        return kFullScale;
+    }
+    int peak = 0;
+    const size_t count = chunk.alen / sizeof(int16_t);
+    for (size_t i = 0; i < count; ++i) {
+        int16_t sample = 0;
+        std::memcpy(&sample, chunk.abuf + i * sizeof(int16_t), sizeof sample);
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    }
+    return peak;
+}
 
 // A source outlives its scene's objects only as a key: slot and generation of its handle.
 uint64_t KeyOf(const Object& o) {
@@ -51,6 +76,9 @@ struct AudioOut::State {
     struct Channel {
         uint64_t owner = 0;
         uint64_t serial = 0;
+        int wanted = 0;   // the source's volume, before the mix's headroom
+        int applied = 0;  // the volume the mixer has
+        int peak = 0;     // of the clip playing, in 16-bit units
     };
     // A channel this source started, as (channel, serial).
     struct Use {
@@ -70,6 +98,7 @@ struct AudioOut::State {
     bool open = false;
     bool subsystemStarted = false;
     std::map<std::string, Mix_Chunk*> chunks;  // null: the clip failed to load (logged once)
+    std::map<const Mix_Chunk*, int> peaks;     // of every loaded clip
     std::map<uint64_t, Track> tracks;
     Channel channels[kChannels];
     uint64_t nextSerial = 1;
@@ -95,17 +124,37 @@ struct AudioOut::State {
             chunk = Mix_LoadWAV(file.string().c_str());
             if (!chunk) {
                 log::Warning(log::Cat("audio: cannot load ", file.string(), ": ", Mix_GetError()));
+            } else {
+                peaks[chunk] = PeakOf(*chunk);
             }
         }
         chunks.emplace(clip, chunk);
         return chunk;
     }
 
-    // Starts a clip for `owner`; on `channel` when given (a restart), else on a free one.
+    // A channel nothing plays on, or -1.
+    static int FreeChannel() {
+        for (int ch = 0; ch < kChannels; ++ch) {
+            if (Mix_Playing(ch) == 0) return ch;
+        }
+        return -1;
+    }
+    void Want(int channel, int volume) {
+        if (channel >= 0 && channel < kChannels) channels[channel].wanted = volume;
+    }
+
+    // Starts a clip for `owner`; on `channel` when given (a restart), else on a free one. It
+    // starts silent: Level() gives it its volume once every source has had its say.
     Use Start(uint64_t owner, const std::string& clip, int loops, int volume, int channel) {
         Mix_Chunk* chunk = Chunk(clip);
         if (!chunk) return {};
-        const int ch = Mix_PlayChannel(channel, chunk, loops);
+        if (channel < 0) channel = FreeChannel();
+        int ch = -1;
+        if (channel >= 0) {
+            Mix_Volume(channel, 0);
+            channels[channel].applied = 0;
+            ch = Mix_PlayChannel(channel, chunk, loops);
+        }
         if (ch < 0 || ch >= kChannels) {
             if (!busyLogged) {
                 log::Warning(log::Cat("audio: no free channel for ", clip, " (", kChannels,
@@ -114,8 +163,7 @@ struct AudioOut::State {
             }
             return {};
         }
-        Mix_Volume(ch, volume);
-        channels[ch] = Channel{owner, nextSerial++};
+        channels[ch] = Channel{owner, nextSerial++, volume, 0, peaks[chunk]};
         return Use{ch, channels[ch].serial};
     }
 
@@ -173,11 +221,36 @@ struct AudioOut::State {
             t.main = Start(key, s.clip, -1, volume, Owns(t.main) ? t.main.channel : -1);
             t.mainLoops = true;
         }
-        if (Owns(t.main)) Mix_Volume(t.main.channel, volume);
+        if (Owns(t.main)) Want(t.main.channel, volume);
         t.oneShots.erase(std::remove_if(t.oneShots.begin(), t.oneShots.end(),
                                         [&](const Use& u) { return !Playing(u); }),
                          t.oneShots.end());
-        for (const Use& u : t.oneShots) Mix_Volume(u.channel, volume);
+        for (const Use& u : t.oneShots) Want(u.channel, volume);
+    }
+
+    // Gives every channel its wanted volume, all scaled down together when their peaks would
+    // add up past the ceiling. Lowered channels go first, so that a buffer mixed meanwhile
+    // never holds more than the old or the new levels allow.
+    void Level() {
+        int64_t sum = 0;
+        for (int ch = 0; ch < kChannels; ++ch) {
+            if (Mix_Playing(ch) != 0) sum += int64_t{channels[ch].wanted} * channels[ch].peak;
+        }
+        const int64_t limit = kMixCeiling * MIX_MAX_VOLUME;
+        int target[kChannels] = {};
+        for (int ch = 0; ch < kChannels; ++ch) {
+            const int64_t wanted = channels[ch].wanted;
+            target[ch] = static_cast<int>(sum > limit ? wanted * limit / sum : wanted);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int ch = 0; ch < kChannels; ++ch) {
+                Channel& c = channels[ch];
+                const bool lower = target[ch] < c.applied;
+                if (target[ch] == c.applied || lower != (pass == 0)) continue;
+                Mix_Volume(ch, target[ch]);
+                c.applied = target[ch];
+            }
+        }
     }
 };
 
@@ -235,6 +308,7 @@ void AudioOut::Sync(World& world) {
         if (t.mainLoops) state_->Halt(t.main);
         it = state_->tracks.erase(it);
     }
+    state_->Level();
 }
 
 }  // namespace kw

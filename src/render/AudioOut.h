@@ -1,8 +1,9 @@
 #pragma once
 // Plays what the world's SoundSources record through SDL2_mixer: each new play in a
 // source's record starts its clip (content/sounds/<clip>.wav) on a channel, a stopped or
-// destroyed source's channel halts, and mute and volume follow the source. Without an
-// audio device it stays silent after one log line.
+// destroyed source's channel halts, and mute and volume follow the source. The channels
+// are levelled together so that the mix stays under full scale however many clips play at
+// once. Without an audio device it stays silent after one log line.
 
 #include <filesystem>
 #include <memory>

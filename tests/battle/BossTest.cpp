@@ -201,6 +201,9 @@ TEST_F(BossTest, TheBaseLosesFiftyAndTheBossOutlivesItsFall) {
     EXPECT_EQ(first->_health, 1000);
 }
 
+// Within the panel each passed boss is checked and the coming one lit. The run is
+// endless: past the last item the panel pages on, each page starting with the boss just
+// beaten, so the coming boss always has a lit item and the caption names the page.
 TEST_F(BossTest, TheProgressPanelChecksThePassedBossesAndLightsTheNext) {
     const Color dim{0.3f, 0.3f, 0.3f, 1};
     const Color white{1, 1, 1, 1};
@@ -208,17 +211,22 @@ TEST_F(BossTest, TheProgressPanelChecksThePassedBossesAndLightsTheNext) {
         int level;
         const char* checked;  // check mark shown per item
         const char* white;    // avatar in full colour per item
-    } cases[] = {{0, "00000", "10000"},
-                 {12, "11000", "11100"},
-                 {24, "11110", "11111"},
-                 {40, "11111", "11111"}};  // beyond the panel: every item checked, none past it
+        const char* range;    // the caption
+    } cases[] = {{0, "00000", "10000", "Bosses 1-5"},    {12, "11000", "11100", "Bosses 1-5"},
+                 {24, "11110", "11111", "Bosses 1-5"},  // the coming boss on the last item
+                 {25, "10000", "11000", "Bosses 5-9"},  // the next page: boss 5 beaten, 6 next
+                 {40, "11110", "11111", "Bosses 5-9"},   {45, "10000", "11000", "Bosses 9-13"},
+                 {300, "11110", "11111", "Bosses 57-61"}};
     for (const Case& c : cases) {
         player_->level = c.level;
         std::vector<BossItem*> items;
+        Label* range = nullptr;
         {
             World::AwakeBatch batch(world_);
             GameObject* panel = GameObject::Create("Panel");
-            panel->AddComponent<BossItemsWrapper>();
+            auto* wrapper = panel->AddComponent<BossItemsWrapper>();
+            range = GameObject::Create("Range")->AddComponent<Label>();
+            wrapper->_rangeText = range;
             for (int i = 0; i < 5; ++i) {
                 GameObject* o = GameObject::Create(log::Cat("Item", i), panel);
                 auto* item = o->AddComponent<BossItem>();
@@ -238,6 +246,7 @@ TEST_F(BossTest, TheProgressPanelChecksThePassedBossesAndLightsTheNext) {
         }
         EXPECT_EQ(checked, c.checked) << "level " << c.level;
         EXPECT_EQ(lit, c.white) << "level " << c.level;
+        EXPECT_EQ(range->text, c.range) << "level " << c.level;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/KeepwatchProcess.h"
+#include "support/SignalledRun.h"
 #include "support/TextFiles.h"
 
 namespace kw {
@@ -143,6 +144,28 @@ TEST_F(ProgramTest, StatsLineAfterARunOfTheDefaultContent) {
         "step_ms mean=[0-9.]+ p50=[0-9.]+ p99=[0-9.]+ max=[0-9.]+ frames=60 rss_mb=[0-9.]+ "
         "failed_hooks=0\n");
     EXPECT_TRUE(std::regex_match(r.out, stats)) << r.out;
+}
+
+// Ctrl-C in a terminal (SIGINT) or a session manager's SIGTERM ends a running sim the way
+// the game's own quit does: between frames, with the leave time saved and the usual exit
+// status.
+TEST_F(ProgramTest, TerminationSignalsEndTheSimThroughItsQuitPath) {
+    const fs::path script =
+        Write("long.kws", "at 0.5 print static MenuUI IsGame\nat 100000 until 100000\n");
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::remove_all(data_);
+        test::SignalledRun r = test::RunAndSignal(
+            {KW_TEST_KEEPWATCH, "--data-dir", data_.string(), "sim", "--script", script.string()},
+            dir_, "t=0.500", signal);
+        ASSERT_TRUE(r.signalSent) << r.err;
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find(signal == SIGTERM ? "SIGTERM" : "SIGINT"), std::string::npos) << r.err;
+        ProgramResult stored = OnData({"store", "get", "LastSession"});
+        EXPECT_TRUE(
+            std::regex_match(stored.out, std::regex(R"("\d\d/\d\d/\d{4} \d\d:\d\d:\d\d"\n)")))
+            << stored.out;
+    }
 }
 
 }  // namespace

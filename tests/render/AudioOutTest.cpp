@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -38,7 +40,7 @@ void WriteU16(std::ofstream& out, uint16_t v) {
 }
 
 // A 22050 Hz mono 16-bit square wave of `seconds`, as the clips are stored.
-void WriteTone(const fs::path& file, double seconds) {
+void WriteTone(const fs::path& file, double seconds, int16_t amplitude = 8000) {
     const uint32_t rate = 22050;
     const uint32_t samples = static_cast<uint32_t>(seconds * rate);
     std::ofstream out(file, std::ios::binary);
@@ -55,7 +57,7 @@ void WriteTone(const fs::path& file, double seconds) {
     out.write("data", 4);
     WriteU32(out, samples * 2);
     for (uint32_t i = 0; i < samples; ++i) {
-        WriteU16(out, static_cast<uint16_t>((i / 25) % 2 ? 8000 : -8000));
+        WriteU16(out, static_cast<uint16_t>((i / 25) % 2 ? amplitude : -amplitude));
     }
 }
 
@@ -182,6 +184,74 @@ TEST_F(AudioOutTest, LoopEndsWithItsSource) {
         EXPECT_GT(Peak(s, 0, ended / 2), kLoud);
         EXPECT_EQ(Peak(s, ended / 2), 0) << "the loop went on";
     }
+}
+
+// Two loud clips at once would pass full scale: the mix levels them so that nothing is cut
+// flat, and both are still heard at a good level.
+TEST_F(AudioOutTest, LoudClipsTogetherStayUnderFullScale) {
+    WriteTone(dir_ / "sounds" / "sfx" / "loud.wav", 1.0, 24000);
+    source_->clip = "sfx/loud";
+    SoundSource* second = GameObject::Create("Second")->AddComponent<SoundSource>();
+    second->clip = "sfx/loud";
+    second->clipLength = 1;
+    source_->Play();
+    second->Play();
+    out_->Sync(world_);
+    Pump(0.5);
+    const std::vector<int16_t> s = Close();
+    size_t clipped = 0;
+    for (int16_t v : s) clipped += (v >= 32767 || v <= -32767) ? 1 : 0;
+    EXPECT_EQ(clipped, 0u);
+    EXPECT_GT(Peak(s), 24000) << "levelled too far down";
+}
+
+// The samples of a 16-bit PCM WAV file (its data chunk).
+std::vector<int16_t> ReadWav(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+        return v;
+    };
+    std::vector<int16_t> samples;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const uint32_t size = u32(at + 4);
+        if (std::string(bytes.data() + at, 4) == "data") {
+            for (size_t i = at + 8; i + 1 < std::min(bytes.size(), at + 8 + size); i += 2) {
+                samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                                       (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+            }
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return samples;
+}
+
+// The effects share one loudness (RMS -22 dBFS, or their peak at -9 dBFS where that comes
+// first, as scripts/make-sounds.sh makes them), so no effect stands out of the mix.
+TEST(ContentSounds, EffectsShareOneLoudness) {
+    const fs::path sfx = fs::path(KW_TEST_SOURCE_DIR) / "content" / "sounds" / "sfx";
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(sfx)) {
+        if (entry.path().extension() != ".wav") continue;
+        ++files;
+        const std::vector<int16_t> s = ReadWav(entry.path());
+        ASSERT_FALSE(s.empty()) << entry.path();
+        double power = 0;
+        for (int16_t v : s) power += static_cast<double>(v) * v;
+        const double rmsDb =
+            10 * std::log10(power / static_cast<double>(s.size()) / (32768.0 * 32768.0));
+        const double peakDb = 20 * std::log10(Peak(s) / 32768.0);
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_LE(peakDb, -9 + 0.05);
+        if (peakDb < -9 - 0.1) {
+            EXPECT_NEAR(rmsDb, -22, 0.2);
+        }
+    }
+    EXPECT_GT(files, 0);
 }
 
 // Every clip the content names has its file.

@@ -23,6 +23,23 @@ extern char** environ;
 
 namespace kw::test {
 
+// Starts ARGS (ARGS[0] the program's path) with stdout and stderr written to the files
+// `out` and `err`; returns the child's pid, or -1 if it could not start.
+inline pid_t Spawn(std::vector<std::string> args, const std::filesystem::path& out,
+                   const std::filesystem::path& err) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
 class KeepwatchProcess {
 public:
     // What a run that was waited for left behind.
@@ -54,23 +71,8 @@ public:
     // folder; returns the child's pid (or -1, with a test failure).
     pid_t Start(std::vector<std::string> args, const std::string& name = "run") const {
         args.insert(args.begin(), KW_TEST_KEEPWATCH);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::filesystem::path out = dir_ / (name + ".out"), err = dir_ / (name + ".err");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return -1;
-        }
+        const pid_t pid = Spawn(args, dir_ / (name + ".out"), dir_ / (name + ".err"));
+        if (pid < 0) ADD_FAILURE() << "cannot start " << args[0];
         return pid;
     }
 
