@@ -5,8 +5,16 @@ get_filename_component(name ${SCRIPT} NAME_WE)
 set(expected ${dir}/${name}.expected)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+# A script's lines "# sim: ARGS..." add arguments to keepwatch sim (e.g. --dev).
+file(STRINGS ${SCRIPT} sim_lines REGEX "^# sim: ")
+set(extra "")
+foreach(l ${sim_lines})
+  string(REGEX REPLACE "^# sim: " "" l "${l}")
+  separate_arguments(words UNIX_COMMAND "${l}")
+  list(APPEND extra ${words})
+endforeach()
 execute_process(
-  COMMAND ${KEEPWATCH} sim --script ${SCRIPT} --data-dir ${WORK}/data --seed 1
+  COMMAND ${KEEPWATCH} sim --script ${SCRIPT} --data-dir ${WORK}/data --seed 1 ${extra}
   OUTPUT_FILE ${WORK}/actual.txt
   ERROR_FILE ${WORK}/log.txt
   RESULT_VARIABLE status)

@@ -6,6 +6,7 @@ namespace kw {
 namespace {
 
 bool g_quitRequested = false;
+bool g_developerMode = false;
 
 }  // namespace
 
@@ -21,6 +22,14 @@ bool Application::QuitRequested() {
 
 void Application::ClearQuitRequest() {
     g_quitRequested = false;
+}
+
+bool Application::DeveloperMode() {
+    return g_developerMode;
+}
+
+void Application::SetDeveloperMode(bool on) {
+    g_developerMode = on;
 }
 
 }  // namespace kw

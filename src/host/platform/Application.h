@@ -13,6 +13,10 @@ public:
     static bool QuitRequested();
     // Forgets the request (the session carries it out, or a new launch starts).
     static void ClearQuitRequest();
+    // A developer run (--dev): the developer buttons are built and may be pressed.
+    static bool DeveloperMode();
+    // Set by whoever starts the game session, before the first scene loads.
+    static void SetDeveloperMode(bool on);
 };
 
 }  // namespace kw
