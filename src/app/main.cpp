@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     CLI::Option* seedOption =
         app.add_option("--seed", common.seed, "Seed of the game's random numbers");
-    app.add_flag("--dev", common.dev, "Developer keys and buttons in the window");
+    app.add_flag("--dev", common.dev,
+                 "Developer buttons (the window and the sim) and keys N and T (the window)");
     app.add_option("--log-level", common.logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
 
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     simOptions.seed = common.seed;
     simOptions.dataDir = dataDir;
     simOptions.contentDir = common.contentDir;
+    simOptions.dev = common.dev;
     if (sim->parsed()) {
         if (!script.empty()) simOptions.script = script;
         if (until >= 0) simOptions.until = until;

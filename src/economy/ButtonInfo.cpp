@@ -45,7 +45,9 @@ void ButtonInfo::CheckStatus() {
     // joins here with the spell buttons.
     GameObject* block = _blockImage.Get();
     Wallet* wallet = FindWallet();
-    if (block && wallet) {
+    if (block && locked_) {
+        block->SetActive(true);
+    } else if (block && wallet) {
         block->SetActive(wallet->GetMoney() < price);
     } else if (!block && !warnedNoBlock_) {
         warnedNoBlock_ = true;
@@ -72,6 +74,12 @@ void ButtonInfo::AdsButtonChecker(bool value) {
         return;
     }
     button->SetEnabled(value);
+}
+
+void ButtonInfo::SetLocked(bool locked) {
+    if (locked_ == locked) return;
+    locked_ = locked;
+    CheckStatus();
 }
 
 void ButtonInfo::Reflect(TypeBuilder& t) {

@@ -35,6 +35,11 @@ public:
     // Turns the button that sits on the block image on or off (a marker being placed); the
     // block image stays as it is.
     void AdsButtonChecker(bool value);
+    // The owner's word that the button buys nothing now (a research at its top, a rampage
+    // with no warrior to take it): the block image stays shown whatever the money.
+    void SetLocked(bool locked);
+    // Whether SetLocked holds the block image shown.
+    bool IsLocked() const { return locked_; }
 
     void Start() override;
     // Only while no wallet is found yet: looks again, and catches up once there is one.
@@ -47,6 +52,7 @@ private:
 
     Ref<Wallet> listenedTo_;  // the wallet whose money changes reach CheckStatus
     DataEventFloat::ListenerId listener_ = 0;
+    bool locked_ = false;
     bool warnedNoWallet_ = false;
     bool warnedNoBlock_ = false;
 };

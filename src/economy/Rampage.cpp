@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "economy/ButtonInfo.h"
 #include "economy/Wallet.h"
 #include "economy/WarriorsCoreUpgrade.h"
 #include "flow/AudioManager.h"
@@ -53,6 +54,7 @@ void Rampage::Start() {
     if (!_audioManager.Get()) _audioManager = FindObjectOfType<AudioManager>();
     EnsureLoaded();
     RefreshDurationLabel();
+    RefreshButtons();
 }
 
 void Rampage::RefreshDurationLabel() {
@@ -75,8 +77,33 @@ bool Rampage::ValidLine(int id, const char* what) const {
     return true;
 }
 
+bool Rampage::Reaches(int id) const {
+    const size_t line = static_cast<size_t>(id);
+    const WarriorsCoreUpgrade* controller =
+        id >= 0 && line < _warriorsLine.size() ? _warriorsLine[line].Get() : nullptr;
+    return controller && controller->HasPromotedWarrior();
+}
+
+void Rampage::RefreshButtons() {
+    for (int id = 0; id < kLines; ++id) {
+        const size_t line = static_cast<size_t>(id);
+        const bool reaches = Reaches(id);
+        if (line < buttonInfo.size()) {
+            if (ButtonInfo* tag = buttonInfo[line].Get()) tag->SetLocked(!reaches);
+        }
+        if (line < lockNoteText.size()) {
+            if (Label* note = lockNoteText[line].Get()) note->text = reaches ? "" : kNoWarriorNote;
+        }
+    }
+}
+
 void Rampage::UseRampage(int id) {
     if (!ValidLine(id, "paid rampage")) return;
+    if (!Reaches(id)) {
+        // Only promoted warriors take part: the money would buy nothing.
+        log::Info(log::Cat("Rampage: line ", id, " has no promoted warrior, nothing bought"));
+        return;
+    }
     Wallet* wallet = FindWallet();
     if (!wallet) {
         log::Warning("Rampage: no Wallet, nothing bought");
@@ -95,6 +122,10 @@ void Rampage::AdsRampage(int id) {
 
 void Rampage::RampageButtonLine(int id) {
     if (!ValidLine(id, "rampage button")) return;
+    if (!Reaches(id)) {
+        log::Info(log::Cat("Rampage: line ", id, " has no promoted warrior, nothing bought"));
+        return;
+    }
     if (static_cast<size_t>(id) >= price.size()) {
         log::Warning(log::Cat("Rampage: no price for line ", id, ", nothing bought"));
         return;
@@ -135,6 +166,8 @@ void Rampage::Activate(int id) {
 }
 
 void Rampage::Update() {
+    // Promotions come from line purchases, adverts and relaunches alike: follow them here.
+    RefreshButtons();
     if (_isActive1) RunPhase(0);
     if (_isActive2) RunPhase(1);
 }
@@ -209,6 +242,8 @@ void Rampage::Reflect(TypeBuilder& t) {
     t.Field("_isActive2", &Rampage::_isActive2);
     t.Field("_wallet", &Rampage::_wallet);
     t.Field("_audioManager", &Rampage::_audioManager);
+    t.Field("buttonInfo", &Rampage::buttonInfo);
+    t.Field("lockNoteText", &Rampage::lockNoteText);
     t.Method("UseRampage", &Rampage::UseRampage);
     t.Method("AdsRampage", &Rampage::AdsRampage);
     t.Method("RampageButtonLine", &Rampage::RampageButtonLine);

@@ -14,6 +14,7 @@
 namespace kw {
 
 class AudioManager;
+class ButtonInfo;
 class GameObject;
 class Image;
 class Label;
@@ -59,8 +60,18 @@ public:
     // Found on first need.
     Ref<Wallet> _wallet;
     Ref<AudioManager> _audioManager;
+    // Designer, optional: per line, the price tag of the paid rampage button; held blocked
+    // while the line has no promoted warrior for a rampage to reach.
+    std::vector<Ref<ButtonInfo>> buttonInfo;
+    // Designer, optional: per line, a note on that button's block image that says why it
+    // is blocked when the line has no promoted warrior (empty otherwise).
+    std::vector<Ref<Label>> lockNoteText;
 
-    // The paid rampage of line `id` (800 for line 0, 950 for line 1).
+    // The note on a rampage button while its line has no promoted warrior.
+    static constexpr const char* kNoWarriorNote = "Upgrade the line first";
+
+    // The paid rampage of line `id` (800 for line 0, 950 for line 1); refused before any
+    // charge while the line has no promoted warrior.
     void UseRampage(int id);
     // The free rampage of line `id` (the rampage advert rewards).
     void AdsRampage(int id);
@@ -80,6 +91,10 @@ private:
     void EnsureLoaded();
     Wallet* FindWallet();
     bool ValidLine(int id, const char* what) const;
+    // A paid rampage of line `id` would reach a warrior.
+    bool Reaches(int id) const;
+    // Blocks or frees each line's rampage button by whether a rampage would reach anyone.
+    void RefreshButtons();
     void Activate(int id);
     void RunPhase(int id);
     void Stop(int id);

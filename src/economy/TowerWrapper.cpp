@@ -99,6 +99,14 @@ void TowerWrapper::UseTower(int id) {
     tower->ActivateTower(id);
     DisactivateTowerButtonsWrapper();
     towersBusy[static_cast<size_t>(towerId)] = 1;
+    ShowSlotMarker(false);
+}
+
+void TowerWrapper::ShowSlotMarker(bool shown) {
+    if (towerId < 0 || static_cast<size_t>(towerId) >= slotMarkers.size()) return;
+    if (GameObject* marker = slotMarkers[static_cast<size_t>(towerId)].Get()) {
+        marker->SetActive(shown);
+    }
 }
 
 void TowerWrapper::DeleteTower() {
@@ -109,6 +117,7 @@ void TowerWrapper::DeleteTower() {
     }
     tower->DeleteTower();
     towersBusy[static_cast<size_t>(towerId)] = 0;
+    ShowSlotMarker(true);
     DisactivateTowerButtonsWrapper();
 }
 
@@ -158,6 +167,7 @@ void TowerWrapper::Reflect(TypeBuilder& t) {
     t.Field("_mainTowerButtonsWrapper", &TowerWrapper::_mainTowerButtonsWrapper);
     t.Field("towers", &TowerWrapper::towers);
     t.Field("_towerButtonInfo", &TowerWrapper::_towerButtonInfo);
+    t.Field("slotMarkers", &TowerWrapper::slotMarkers);
     t.Field("isActive", &TowerWrapper::isActive);
     t.Field("_wallet", &TowerWrapper::_wallet);
     t.Method("ActivateTowerButtonsWrapper", &TowerWrapper::ActivateTowerButtonsWrapper);

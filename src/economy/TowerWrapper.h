@@ -36,6 +36,9 @@ public:
     std::vector<Ref<Tower>> towers;
     // Designer: the build buttons by tower type; their price is the tower's price.
     std::vector<Ref<ButtonInfo>> _towerButtonInfo;
+    // Designer, optional: per slot, the on-screen marker of a free slot; hidden while a
+    // tower stands there, so it never covers the tower.
+    std::vector<Ref<GameObject>> slotMarkers;
     // The panels may be closed by a touch outside them.
     bool isActive = false;
     // Found at start.
@@ -58,6 +61,7 @@ public:
     static void Reflect(TypeBuilder& t);
 
 private:
+    void ShowSlotMarker(bool shown);
     Tower* SelectedTower();
     Routine AllowClose();
     RoutineId allowClose_;

@@ -214,10 +214,14 @@ void UpgradeDetails::ShowView(bool running) {
 }
 
 void UpgradeDetails::RefreshLabels() {
-    if (Label* l = LevelDisplayText.Get()) l->text = std::to_string(int64_t{Level} + 1);
+    // At the top there is no next level to number or to price.
+    const bool maxed = IsMaxed();
+    if (Label* l = LevelDisplayText.Get()) {
+        l->text = maxed ? kMaxText : std::to_string(int64_t{Level} + 1);
+    }
     if (Label* l = priceDisplayText.Get()) {
         const int* price = Entry(Price, Row());
-        l->text = price ? std::to_string(*price) : "";
+        l->text = maxed ? kMaxText : price ? std::to_string(*price) : "";
     }
     if (Label* l = gemPriceDisplayText.Get()) {
         const int* price = Entry(gemPrice, Row());
@@ -225,6 +229,7 @@ void UpgradeDetails::RefreshLabels() {
     }
     if (ButtonInfo* tag = startPriceTag.Get()) {
         tag->price = GetCurrentPrice();
+        tag->SetLocked(maxed);
         tag->CheckStatus();
     }
 }

@@ -4,9 +4,10 @@
 // rushed with gems or an advert, and on completion raises the effect of the component
 // that ActiveElemeny carries (idle income, money per kill, rampage duration, boost damage,
 // tap damage or the catapult value).
-// Past the last row of its tables a research is at its top level: the labels show the last
-// row, and starts and rushes do nothing. The saved keys are loaded once, on first need
-// (creation or the first operation), after the time away has been computed.
+// Past the last row of its tables a research is at its top level: the level and price
+// labels read "Max", the start button stays blocked, and starts and rushes do nothing. The saved
+// keys are loaded once, on first need (creation or the first operation), after the time away has
+// been computed.
 
 #include <cstdint>
 #include <optional>
@@ -34,6 +35,8 @@ public:
     static constexpr float kAdsRushSeconds = 18000;
     // Seconds left after a gem rush.
     static constexpr float kGemRushSeconds = 0.1f;
+    // The level and price labels of a research at its top level.
+    static constexpr const char* kMaxText = "Max";
 
     // Research id (designer's); suffix of the saved keys Level, _isprocess and timer.
     int Id = 0;

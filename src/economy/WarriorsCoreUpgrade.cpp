@@ -216,12 +216,28 @@ void WarriorsCoreUpgrade::HealSingleWarrior(bool check) {
     }
 }
 
+namespace {
+
+// Only promoted warriors take part in a rampage.
+bool TakesRampage(const WarriorAttack_1* warrior) {
+    return warrior && warrior->warriorLevel >= 1;
+}
+
+}  // namespace
+
 void WarriorsCoreUpgrade::UseRampage(float cycle) {
     for (const Ref<WarriorAttack_1>& ref : _warriors) {
         WarriorAttack_1* warrior = ref.Get();
-        if (warrior && warrior->warriorLevel >= 1) warrior->Rampage(cycle);
+        if (TakesRampage(warrior)) warrior->Rampage(cycle);
     }
     PlayClick();
+}
+
+bool WarriorsCoreUpgrade::HasPromotedWarrior() const {
+    for (const Ref<WarriorAttack_1>& ref : _warriors) {
+        if (TakesRampage(ref.Get())) return true;
+    }
+    return false;
 }
 
 void WarriorsCoreUpgrade::StopRampage() {

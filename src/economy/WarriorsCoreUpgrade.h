@@ -85,6 +85,8 @@ public:
     void HealSingleWarrior(bool check);
     // Starts rampage with factor `cycle` on the promoted warriors.
     void UseRampage(float cycle);
+    // Whether UseRampage would reach anyone: the line has a promoted warrior.
+    bool HasPromotedWarrior() const;
     // Ends rampage: living enabled warriors get the current row back.
     void StopRampage();
 

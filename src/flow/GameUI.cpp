@@ -15,6 +15,7 @@
 #include "host/core/IntRange.h"
 #include "host/core/Time.h"
 #include "host/core/World.h"
+#include "host/platform/Application.h"
 #include "host/platform/Log.h"
 #include "host/platform/Prefs.h"
 #include "host/platform/TraceWriter.h"
@@ -137,6 +138,8 @@ void GameUI::PlayerDeath() {
 void GameUI::PauseActive() {
     _isPause = !_isPause;
     Show(PauseWindow, _isPause);
+    // A question left open is not waiting in the next pause.
+    if (!_isPause) Show(DeleteSavesConfirm, false);
     // Resuming goes back to the speed bonus's time scale once the ad bonuses exist.
     Time::SetTimeScale(_isPause ? 0.0f : 1.0f);
     if (TraceWriter* t = Trace()) t->Event("pause", {{"paused", _isPause}});
@@ -222,6 +225,32 @@ void GameUI::DeleteAllSaves() {
     if (TraceWriter* t = Trace()) t->Event("deleteAllSaves");
 }
 
+void GameUI::AskDeleteAllSaves() {
+    // A player's run has no way to wipe the saved game, whatever calls this.
+    if (!Application::DeveloperMode()) {
+        log::Warning("GameUI: deleting the saves is a developer control (--dev); nothing asked");
+        return;
+    }
+    if (!DeleteSavesConfirm.Get()) {
+        log::Warning("GameUI: no DeleteSavesConfirm panel; the saves stay, unasked");
+        return;
+    }
+    Show(DeleteSavesConfirm, true);
+}
+
+void GameUI::ConfirmDeleteAllSaves() {
+    Show(DeleteSavesConfirm, false);
+    if (!Application::DeveloperMode()) {
+        log::Warning("GameUI: deleting the saves is a developer control (--dev); nothing deleted");
+        return;
+    }
+    DeleteAllSaves();
+}
+
+void GameUI::CancelDeleteAllSaves() {
+    Show(DeleteSavesConfirm, false);
+}
+
 void GameUI::ShowLoadingNotice() {
     if (_ButtonsLoading.size() < 2) {
         log::Warning(log::Cat("GameUI: _ButtonsLoading needs 2 entries, has ",
@@ -250,6 +279,7 @@ void GameUI::Reflect(TypeBuilder& t) {
     t.Field("WinnerWindow", &GameUI::WinnerWindow);
     t.Field("DeadWindow", &GameUI::DeadWindow);
     t.Field("PauseWindow", &GameUI::PauseWindow);
+    t.Field("DeleteSavesConfirm", &GameUI::DeleteSavesConfirm);
     t.Field("_ButtonsLoading", &GameUI::_ButtonsLoading);
     t.Field("_isPause", &GameUI::_isPause);
     t.Field("_money", &GameUI::_money);
@@ -264,6 +294,9 @@ void GameUI::Reflect(TypeBuilder& t) {
     t.Method("UpdateCurrencyText", &GameUI::UpdateCurrencyText);
     t.Method("AddGameCounter", &GameUI::AddGameCounter);
     t.Method("DeleteAllSaves", &GameUI::DeleteAllSaves);
+    t.Method("AskDeleteAllSaves", &GameUI::AskDeleteAllSaves);
+    t.Method("ConfirmDeleteAllSaves", &GameUI::ConfirmDeleteAllSaves);
+    t.Method("CancelDeleteAllSaves", &GameUI::CancelDeleteAllSaves);
 }
 
 KW_COMPONENT(GameUI)

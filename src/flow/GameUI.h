@@ -37,6 +37,8 @@ public:
     Ref<GameObject> DeadWindow;
     // The pause window.
     Ref<GameObject> PauseWindow;
+    // The developer's "delete every save?" panel with its yes and no; optional.
+    Ref<GameObject> DeleteSavesConfirm;
     // Entry 0: the window's buttons; entry 1: the loading notice shown while a scene loads.
     std::vector<Ref<GameObject>> _ButtonsLoading;
 
@@ -68,6 +70,13 @@ public:
     void AddGameCounter(int value);
     // Deletes every saved key; the running game keeps its values until their next change.
     void DeleteAllSaves();
+    // The developer's delete button: asks first (shows DeleteSavesConfirm); only in a
+    // developer run.
+    void AskDeleteAllSaves();
+    // The panel's yes: deletes every saved key and closes the panel; only in a developer run.
+    void ConfirmDeleteAllSaves();
+    // The panel's no: closes it, nothing deleted.
+    void CancelDeleteAllSaves();
 
     // The money label after a money change: rounded half away from zero, no decimals, every
     // digit; NaN reads 0 and an infinity the end of the int range. (At start and on a

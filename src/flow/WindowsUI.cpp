@@ -48,6 +48,14 @@ void WindowsUI::WindowTabs(int id) {
     if (shown < _buttonActive.size()) Show(_buttonActive[shown], true);
 }
 
+void WindowsUI::ShowPage(int id) {
+    WindowTabs(id);
+    if (!_isopen) {
+        Show(globalWindow, true);
+        _isopen = true;
+    }
+}
+
 void WindowsUI::GemShopOpen(int id) {
     Click();
     if (id < 0 || static_cast<size_t>(id) >= ShopWindow.size()) {
@@ -68,6 +76,7 @@ void WindowsUI::Reflect(TypeBuilder& t) {
     t.Field("_isopengem", &WindowsUI::_isopengem);
     t.Method("UpgradeWindowsShow", &WindowsUI::UpgradeWindowsShow);
     t.Method("WindowTabs", &WindowsUI::WindowTabs);
+    t.Method("ShowPage", &WindowsUI::ShowPage);
     t.Method("GemShopOpen", &WindowsUI::GemShopOpen);
 }
 

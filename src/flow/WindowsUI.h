@@ -33,6 +33,9 @@ public:
     void UpgradeWindowsShow();
     // Shows tab page `id` and its highlight and hides the others.
     void WindowTabs(int id);
+    // Opens the upgrade window (if it is not open) on tab page `id`: a shortcut from an
+    // upgrade's price shown elsewhere to the page where it is bought.
+    void ShowPage(int id);
     // Toggles shop window `id` (a line purchase short of money asks for 0).
     void GemShopOpen(int id);
     // The click sound (also the research items').

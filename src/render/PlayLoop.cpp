@@ -137,7 +137,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     try {
         return RunWithExitStatus([&] {
             Frontend front(*window, options);
-            GameSession session({options.dataDir, options.contentDir, FirstScene(options)});
+            GameSession session(
+                {options.dataDir, options.contentDir, FirstScene(options), options.dev});
             ScriptRunner runner(script, session, out);
             std::vector<std::string> shots;
             runner.SetScreenshot([&](const std::string& path) { shots.push_back(path); });

@@ -18,7 +18,7 @@ struct PlayOptions {
     std::string scene;  // name or build index; empty: "loading" if the build has it, else 0
     std::optional<uint64_t> seed;  // none: a new seed every launch
     std::optional<double> until;   // stop at this unscaled time
-    bool dev = false;              // the developer keys N and T
+    bool dev = false;              // the developer keys N and T and the developer buttons
     bool stats = false;            // print the frame_ms line at the end
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;

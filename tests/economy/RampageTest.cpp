@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LineScene.h"
+#include "economy/ButtonInfo.h"
 #include "economy/Rampage.h"
 #include "host/core/Time.h"
 
@@ -34,7 +35,7 @@ protected:
         auto* other = second->AddComponent<WarriorsCoreUpgrade>();
         other->id = 1;
         rampage_->_warriorsLine = {line_, other};
-        rampage_->price = {100};
+        rampage_->price = {100, 100};
         rampage_->_cycle = {1.5f, 2, 2.5f, 3, 4};
         rampage_->progress = {fill_};
         rampage_->_activeUITimer = {active_};
@@ -107,7 +108,9 @@ TEST_F(RampageTest, PaidEntriesChargeOnlyWhatIsAffordableAndRefuseUnknownLines) 
         {"line 0 with 900", Entry::Paid, 0, 900, 100, true},
         {"line 0 with 799.9", Entry::Paid, 0, 799.9f, 799.9f, false},
         {"line 1 with 900", Entry::Paid, 1, 900, 900, false},
-        {"line 1 with 950", Entry::Paid, 1, 950, 0, false},  // runs on line 1
+        // Line 1 has no promoted warrior: a rampage would reach nobody, so nothing is taken.
+        {"line 1 with 950, nobody promoted", Entry::Paid, 1, 950, 950, false},
+        {"button of line 1, nobody promoted", Entry::Button, 1, 5000, 5000, false},
         {"line -1", Entry::Paid, -1, 5000, 5000, false},
         {"line 2", Entry::Paid, 2, 5000, 5000, false},
         // The button entry takes price[0] and then the paid rampage: both or nothing.
@@ -193,6 +196,40 @@ TEST_F(RampageTest, TiersNeedFiveFactors) {
     rampage_->_cycle = {1.5f, 2, 2.5f, 3, 4};
     rampage_->price = {-5};
     EXPECT_EQ(rampage_->CheckContent()->field, "price");
+}
+
+TEST_F(RampageTest, ALineWithoutPromotedWarriorsKeepsItsButtonBlockedAndTakesNothing) {
+    Build();
+    // The paid buttons of both lines, with their notes; line 1 has nobody to rampage.
+    ButtonInfo* tags[2];
+    GameObject* blocks[2];
+    Label* notes[2];
+    for (int i = 0; i < 2; ++i) {
+        tags[i] = GameObject::Create("Button")->AddComponent<ButtonInfo>();
+        tags[i]->price = Rampage::PriceOf(i);
+        blocks[i] = GameObject::Create("Block");
+        tags[i]->_blockImage = blocks[i];
+        notes[i] = GameObject::Create("Note")->AddComponent<Label>();
+    }
+    rampage_->buttonInfo = {tags[0], tags[1]};
+    rampage_->lockNoteText = {notes[0], notes[1]};
+    SetMoney(5000);
+    Start();
+    EXPECT_FALSE(blocks[0]->activeSelf());
+    EXPECT_EQ(notes[0]->text, "");
+    EXPECT_TRUE(blocks[1]->activeSelf());  // affordable, but it would reach nobody
+    EXPECT_EQ(notes[1]->text, Rampage::kNoWarriorNote);
+
+    rampage_->UseRampage(1);
+    EXPECT_EQ(Money(), 5000);
+    EXPECT_FALSE(rampage_->_isActive2);
+    EXPECT_EQ(rampage_->_multiplier[1], 0);
+
+    // Without money line 0 is blocked too, but only for the money: no note.
+    SetMoney(10);
+    Frame();
+    EXPECT_TRUE(blocks[0]->activeSelf());
+    EXPECT_EQ(notes[0]->text, "");
 }
 
 }  // namespace

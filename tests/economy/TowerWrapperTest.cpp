@@ -26,6 +26,7 @@ namespace {
 struct Slot {
     Tower* tower = nullptr;
     GameObject* marker = nullptr;
+    GameObject* screenMarker = nullptr;  // the slot button's marker on the screen
     GameObject* bodies[Tower::kTypes] = {};
     Animator* coin = nullptr;
 };
@@ -62,6 +63,8 @@ protected:
             button->anchoredPosition = {200.0f + 200 * i, 1000, 0};
             button->size = {90, 90, 0};
             builder_->_buttons.emplace_back(&button->gameObject());
+            s.screenMarker = GameObject::Create("Marker", &button->gameObject());
+            builder_->slotMarkers.emplace_back(s.screenMarker);
         }
         for (const char* name : {"Build", "Remove"}) {
             auto* panel = GameObject::Create(name)->AddComponent<Image>();
@@ -88,6 +91,7 @@ protected:
         EXPECT_EQ(builder_->towersBusy[slot], 0) << slot;
         EXPECT_FALSE(s.tower->isActive) << slot;
         EXPECT_TRUE(s.marker->activeSelf()) << slot;
+        EXPECT_TRUE(s.screenMarker->activeSelf()) << slot;
         for (GameObject* b : s.bodies) EXPECT_FALSE(b->activeSelf()) << slot << " " << b->name;
     }
     void ExpectBuilt(int slot, int type) {
@@ -96,6 +100,7 @@ protected:
         EXPECT_TRUE(s.tower->isActive) << slot;
         EXPECT_EQ(s.tower->activatorId, type) << slot;
         EXPECT_FALSE(s.marker->activeSelf()) << slot;
+        EXPECT_FALSE(s.screenMarker->activeSelf()) << slot << ": it would cover the tower";
         for (int t = 0; t < Tower::kTypes; ++t) EXPECT_EQ(s.bodies[t]->activeSelf(), t == type);
     }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "economy/ButtonInfo.h"
 #include "economy/IncomeMoney.h"
 #include "economy/SaveTimers.h"
 #include "economy/TapDamage.h"
@@ -92,6 +93,11 @@ protected:
         research->timerDisplayText = timerLabel;
         research->researchProgressDisplay = progress;
         research->ActiveElemeny = target;
+        GameObject* start = GameObject::Create("Start");
+        startTag = start->AddComponent<ButtonInfo>();
+        startBlock = GameObject::Create("Block");
+        startTag->_blockImage = startBlock;
+        research->startPriceTag = startTag;
         o->SetActive(true);
         target->SetActive(true);
         Frame();
@@ -102,6 +108,8 @@ protected:
     Wallet* wallet = nullptr;
     SoundSource* click = nullptr;
     UpgradeDetails* research = nullptr;
+    ButtonInfo* startTag = nullptr;
+    GameObject* startBlock = nullptr;
     TapDamage* tap = nullptr;
     GameObject* idleView = nullptr;
     GameObject* busyView = nullptr;
@@ -284,9 +292,12 @@ TEST_F(UpgradeDetailsTest, PastTheLastRowTheResearchIsAtItsTop) {
     store().SetInt("Level4", 3);
     Build(/*money=*/100000, /*gems=*/100);
     EXPECT_TRUE(research->IsMaxed());
-    EXPECT_EQ(priceLabel->text, "600");  // the last row
-    EXPECT_EQ(gemLabel->text, "7");
-    EXPECT_EQ(levelLabel->text, "4");
+    // No next level to number or price, and a start button blocked whatever the money.
+    EXPECT_EQ(priceLabel->text, "Max");
+    EXPECT_EQ(levelLabel->text, "Max");
+    EXPECT_TRUE(startBlock->activeSelf());
+    wallet->SetMoney(0);  // a money change does not lift the block
+    EXPECT_TRUE(startBlock->activeSelf());
 
     research->Upgrade();
     research->UseUpgrade();

@@ -7,7 +7,8 @@ get_filename_component(name ${SCRIPT} NAME_WE)
 set(expected ${dir}/${name}.expected)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-# `# sim: ARGS` lines add options; a relative --content DIR is taken from the script's folder.
+# `# sim: ARGS` lines add options (e.g. --dev); a relative --content DIR is taken from the
+# script's folder.
 file(STRINGS ${SCRIPT} sim_lines REGEX "^# sim: ")
 set(extra "")
 foreach(l ${sim_lines})

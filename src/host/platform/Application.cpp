@@ -36,6 +36,7 @@ const char* SignalName(int number) {
             return "a signal";
     }
 }
+bool g_developerMode = false;
 
 }  // namespace
 
@@ -66,6 +67,14 @@ void Application::CatchTerminationSignals() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+bool Application::DeveloperMode() {
+    return g_developerMode;
+}
+
+void Application::SetDeveloperMode(bool on) {
+    g_developerMode = on;
 }
 
 }  // namespace kw

@@ -20,6 +20,10 @@ public:
     // From now on SIGINT and SIGTERM are quit requests; a second one of either ends the
     // process at once (a game stuck in a frame can still be stopped).
     static void CatchTerminationSignals();
+    // A developer run (--dev): the developer buttons are built and may be pressed.
+    static bool DeveloperMode();
+    // Set by whoever starts the game session, before the first scene loads.
+    static void SetDeveloperMode(bool on);
 };
 
 }  // namespace kw

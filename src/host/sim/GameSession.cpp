@@ -47,6 +47,8 @@ GameSession::~GameSession() {
 void GameSession::Boot() {
     // A quit asked for before this launch (another session, a test's world) is not ours.
     Application::ClearQuitRequest();
+    // Before the first scene: its developer buttons are kept or dropped as they wake.
+    Application::SetDeveloperMode(options_.dev);
     store_.emplace(Store::Open(StorePath(options_.dataDir)));
     store_->SetObserver(TraceStoreWrite);
     Prefs::Use(&*store_);
@@ -81,6 +83,7 @@ void GameSession::Shutdown() {
     SceneManager::Reset();
     SceneManager::SetContent(nullptr);
     SceneManager::SetLoadedCallback(nullptr);
+    Application::SetDeveloperMode(false);
     Prefs::Use(nullptr);
     store_.reset();
 }

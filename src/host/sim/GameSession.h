@@ -20,6 +20,7 @@ public:
         std::filesystem::path dataDir;     // prepared and writable
         std::filesystem::path contentDir;  // holds build.json
         std::string firstScene;            // name or index; empty: build index 0
+        bool dev = false;                  // --dev: the developer buttons are built
     };
 
     // Opens the store (StoreError), reads the content (ContentError) and loads the first

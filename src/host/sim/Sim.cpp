@@ -76,7 +76,7 @@ int RunSim(const SimOptions& options, std::ostream& out) {
     } traceOff;
 
     return RunWithExitStatus([&] {
-        GameSession session({options.dataDir, options.contentDir, options.scene});
+        GameSession session({options.dataDir, options.contentDir, options.scene, options.dev});
         ScriptRunner runner(script, session, out);
         double stop = options.until.value_or(1e300);
         if (!options.until && !options.script) stop = 0;

@@ -17,6 +17,7 @@ struct SimOptions {
     std::optional<double> until;                 // stop at this unscaled time
     std::optional<std::filesystem::path> trace;  // JSON lines of the run's events
     bool stats = false;                          // print the step_ms line at the end
+    bool dev = false;                            // --dev: the developer buttons are built
     std::filesystem::path dataDir;               // prepared and writable
     std::filesystem::path contentDir;
     std::string clock;  // start of the local clock, MM/dd/yyyy HH:mm:ss
