@@ -130,6 +130,8 @@ const GoodLine kGoodLines[] = {
     {"at 8 clock +3600", {.line = 1, .time = 8, .kind = Kind::Clock, .clockDelta = 3600}},
     {"at 8 clock -0.25", {.line = 1, .time = 8, .kind = Kind::Clock, .clockDelta = -0.25}},
     {"at 9 relaunch", {.line = 1, .time = 9, .kind = Kind::Relaunch}},
+    {"at 9 relaunch +28800", {.line = 1, .time = 9, .kind = Kind::Relaunch, .clockDelta = 28800}},
+    {"at 9 relaunch -86400", {.line = 1, .time = 9, .kind = Kind::Relaunch, .clockDelta = -86400}},
     {"at 10 ads fill on", {.line = 1, .time = 10, .kind = Kind::Ads, .ads = Ads::FillOn}},
     {"at 10 ads fill off", {.line = 1, .time = 10, .kind = Kind::Ads, .ads = Ads::FillOff}},
     {"at 10 ads init ok", {.line = 1, .time = 10, .kind = Kind::Ads, .ads = Ads::InitOk}},
@@ -267,6 +269,9 @@ const BadScript kBadScripts[] = {
     {"at 1 tap -1 5", 1, "X -1 is off"},
     {"at 1 clock 5", 1, "the change needs a sign, '+5' or '-5'"},
     {"at 1 clock +5s", 1, "bad change '+5s'"},
+    {"at 1 relaunch 60", 1, "relaunch: unexpected '60'"},
+    {"at 1 relaunch +60s", 1, "bad change '+60s'"},
+    {"at 1 relaunch +60 +5", 1, "unexpected '+5'"},
     // Closed word lists.
     {"at 1 key escape", 1,
      "unknown key name 'escape': key names are case-sensitive, "

@@ -1,6 +1,7 @@
 #include "host/sim/GameSession.h"
 
 #include "host/platform/Application.h"
+#include "host/platform/LocalClock.h"
 #include "host/platform/Log.h"
 #include "host/platform/Prefs.h"
 #include "host/platform/TextFormat.h"
@@ -84,9 +85,10 @@ void GameSession::Shutdown() {
     store_.reset();
 }
 
-void GameSession::Relaunch() {
+void GameSession::Relaunch(double awaySeconds) {
     // Called from inside a script step, between frames: no frame of the world is running.
     Shutdown();
+    if (awaySeconds != 0) LocalClock::Jump(awaySeconds);
     StaticRegistry::ResetAll();
     log::Info("relaunch: the game starts again on the same data dir");
     quit_ = false;

@@ -40,8 +40,9 @@ public:
 
     // The application quits (OnApplicationQuit, then every object destroyed), every static
     // value goes back to its first value, the store is closed and opened again, and the
-    // first scene loads in a new world.
-    void Relaunch();
+    // first scene loads in a new world. The wall clock moves on `awaySeconds` between the
+    // quit and the start: the time the player was away.
+    void Relaunch(double awaySeconds = 0);
     // The application quits for good.
     void Quit();
     // Whether the application has quit. A quit the game asked for (Application::Quit) is

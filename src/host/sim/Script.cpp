@@ -128,6 +128,8 @@ private:
     void ParseKey(ScriptCommand& command);
     void ParseApp(ScriptCommand& command);
     void ParseClock(ScriptCommand& command);
+    // A signed wall-clock change (clock, relaunch), into clockDelta.
+    void ParseClockChange(ScriptCommand& command);
     void ParseAds(ScriptCommand& command);
     void ParsePrint(ScriptCommand& command);
 
@@ -347,8 +349,13 @@ void LineParser::ParseCommand(ScriptCommand& command) {
     } else if (command_ == "clock") {
         ParseClock(command);
     } else if (command_ == "relaunch") {
-        usage_ = "relaunch";
+        usage_ = "relaunch; relaunch +SECONDS; relaunch -SECONDS";
         command.kind = Kind::Relaunch;
+        // Only a signed word is the time away; anything else is an extra word.
+        if (HasMore() && !tokens_[next_].quoted &&
+            (tokens_[next_].raw[0] == '+' || tokens_[next_].raw[0] == '-')) {
+            ParseClockChange(command);
+        }
         End();
     } else if (command_ == "ads") {
         ParseAds(command);
@@ -449,6 +456,11 @@ void LineParser::ParseApp(ScriptCommand& command) {
 void LineParser::ParseClock(ScriptCommand& command) {
     usage_ = "clock +SECONDS; clock -SECONDS";
     command.kind = ScriptCommand::Kind::Clock;
+    ParseClockChange(command);
+    End();
+}
+
+void LineParser::ParseClockChange(ScriptCommand& command) {
     const Token& token = Take("+SECONDS or -SECONDS");
     if (token.quoted || !ParseDecimal(token.text, true, command.clockDelta)) {
         FailUsage("bad change " + Quote(token.raw));
@@ -457,7 +469,6 @@ void LineParser::ParseClock(ScriptCommand& command) {
         FailUsage("the change needs a sign, '+" + token.text + "' or '-" + token.text +
                   "', found " + Quote(token.raw));
     }
-    End();
 }
 
 void LineParser::ParseAds(ScriptCommand& command) {

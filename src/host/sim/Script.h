@@ -64,7 +64,7 @@ struct ScriptCommand {
     float y = 0.0f;                   // tap, press, drag, release: reference-canvas Y (0..1920)
     std::string keyName{};            // key: "N", "Escape", ...
     AppEvent app = AppEvent::None;    // app
-    double clockDelta = 0.0;          // clock: signed seconds to move the wall clock by
+    double clockDelta = 0.0;          // clock, relaunch: signed seconds to move the wall clock by
     AdsAction ads = AdsAction::None;  // ads
     PrintKind print = PrintKind::None;  // print
     std::string storeKey{};             // print store: the key, quotes removed

@@ -194,7 +194,7 @@ void ScriptRunner::Run(const ScriptCommand& c, double now) {
             LocalClock::Jump(c.clockDelta);
             break;
         case Kind::Relaunch:
-            session_.Relaunch();
+            session_.Relaunch(c.clockDelta);
             break;
         case Kind::Ads:
             log::Info(log::Cat("line ", c.line, ": no ad network in this build"));
