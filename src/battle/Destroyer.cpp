@@ -8,6 +8,13 @@ void Destroyer::Start() {
     StartRoutine(CleanUp());
 }
 
+void Destroyer::Update() {
+    if (leaving_) return;
+    if (!gameObject().GetComponentsInChildren<Enemy>().empty()) return;
+    leaving_ = true;
+    Destroy(gameObject());
+}
+
 Routine Destroyer::CleanUp() {
     co_await Wait(kDelay);
     _enemys.clear();

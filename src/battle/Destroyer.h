@@ -1,7 +1,9 @@
 #pragma once
 // The clean-up of an enemy group (placed on the group template): 40 s after it starts, every
 // active enemy among its object's children takes 1000 damage, once. Those that die of it pay
-// the kill reward; stronger ones survive with 1000 less health.
+// the kill reward; stronger ones survive with 1000 less health. Once none of its enemies is
+// left (each dead one removes its own object), the group object goes too: a long run would
+// otherwise keep every empty group it ever spawned.
 
 #include <vector>
 
@@ -23,9 +25,12 @@ public:
     std::vector<Ref<Enemy>> _enemys;
 
     void Start() override;
+    // Removes the group once its last enemy object is gone.
+    void Update() override;
 
 private:
     Routine CleanUp();
+    bool leaving_ = false;
 };
 
 }  // namespace kw

@@ -59,7 +59,8 @@ public:
     // Index into _quest of the record being played.
     int _waveLevel = 0;
 
-    // After the continue advert: keeps the record and the level, and reloads into play.
+    // After the continue advert: saves the leave time and the research countdowns, keeps
+    // the record and the level, and reloads into play.
     void AdsPlayerContinue();
     // Shows twice the record's money, in colour, on the reward window.
     void AdsX2WinMoneyText();

@@ -9,20 +9,13 @@
 
 namespace kw {
 
+// A relaunch starts a new run of the application: no time away until it is computed.
 double TimeLastSession::ts = 0;
+KW_STATIC(TimeLastSession, ts)
 
 namespace {
 
 constexpr const char* kKey = "LastSession";
-
-// A relaunch starts a new run of the application: no time away until it is computed. Reset
-// hooks run once, so the hook puts itself back for the next relaunch.
-void ResetTimeAway() {
-    TimeLastSession::ts = 0;
-    StaticRegistry::AddResetHook(ResetTimeAway);
-}
-
-const bool kTimeAwayReset = (StaticRegistry::AddResetHook(ResetTimeAway), true);
 
 }  // namespace
 

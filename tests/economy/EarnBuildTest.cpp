@@ -115,8 +115,10 @@ TEST(EarnBuildOffline, EarningsOfATimeAway) {
         int level;
         int earn;
     } cases[] = {
+        {479 * 60, 3, 1437},       // 479 minutes still pays per minute
         {479 * 60 + 59, 3, 1437},  // 7 h 59 min: whole minutes times the level
-        {8 * 3600, 3, 1000},       // 8 hours or more: the flat sum, whatever the level
+        {480 * 60 - 0.001, 3, 1437},
+        {8 * 3600, 3, 1000},  // 8 hours or more: the flat sum, whatever the level
         {30 * 86400, 50, 1000},
         {60.5, 4, 4},  // one whole minute
         {0, 4, 0},

@@ -6,6 +6,7 @@
 #include "economy/IncomeMoney.h"
 #include "economy/TapDamage.h"
 #include "economy/UpgradeCatapults.h"
+#include "economy/UpgradeDetails.h"
 #include "economy/Wallet.h"
 #include "host/core/World.h"
 #include "host/ui/Image.h"
@@ -100,6 +101,33 @@ TEST_F(FlatUpgradeTest, CatapultCyclesWrapAndStopAtEight) {
     EXPECT_EQ(c->_cycle, 8);
     EXPECT_EQ(store_.store().GetInt("catapultCycle"), 8);
     EXPECT_EQ(store_.store().GetInt("_currentLevelCatapult"), 0);
+}
+
+TEST_F(FlatUpgradeTest, TheCatapultLabelShowsTheValueAtItsResearchLevel) {
+    store_.store().SetInt("Level5", 1);
+    Label* label = MakeLabel("CatapultValue");
+    GameObject* o = GameObject::Create("Catapults");
+    o->SetActive(false);  // wired before it wakes, as a scene file does
+    auto* catapults = o->AddComponent<UpgradeCatapults>();
+    auto* research = o->AddComponent<UpgradeDetails>();
+    research->Id = 5;
+    catapults->_attackDisplayText = label;
+    catapults->_attack = {20, 25, 30};
+    EXPECT_FALSE(catapults->CheckContent().has_value());
+    o->SetActive(true);
+    Frame();
+    EXPECT_EQ(catapults->_upgradeDetails.Get(), research);
+    EXPECT_EQ(label->text, "25");             // the saved research level, at start
+    for (const char* shown : {"30", "30"}) {  // the research raises its level first
+        research->Level += 1;
+        catapults->Upgrade();
+        EXPECT_EQ(label->text, shown) << research->Level;  // past the end: the last value
+    }
+
+    auto* alone = Make<UpgradeCatapults>("Alone");
+    alone->_attack = {20};
+    ASSERT_TRUE(alone->CheckContent().has_value());
+    EXPECT_EQ(alone->CheckContent()->field, "_upgradeDetails");
 }
 
 }  // namespace

@@ -56,6 +56,9 @@ void Fill(const FieldType& type, void* value, Targets& targets, int depth = 0) {
         case FieldKind::Float:
             *static_cast<float*>(value) = 0.1f + depth;
             break;
+        case FieldKind::Double:
+            *static_cast<double*>(value) = 0.1 + depth;
+            break;
         case FieldKind::Bool:
             *static_cast<bool*>(value) = !*static_cast<bool*>(value);
             break;

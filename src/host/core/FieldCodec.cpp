@@ -226,6 +226,9 @@ void CopyValue(const FieldType& type, void* dst, const void* src,
         case FieldKind::Float:
             As<float>(dst) = As<float>(src);
             break;
+        case FieldKind::Double:
+            As<double>(dst) = As<double>(src);
+            break;
         case FieldKind::Bool:
             As<bool>(dst) = As<bool>(src);
             break;
@@ -266,6 +269,10 @@ void ReadJson(const FieldType& type, void* value, const json& j, const RefResolv
             break;
         case FieldKind::Float:
             As<float>(value) = ReadNumber(j);
+            break;
+        case FieldKind::Double:
+            if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
+            As<double>(value) = j.get<double>();
             break;
         case FieldKind::Bool:
             if (!j.is_boolean()) throw FieldError("expected true or false, got " + j.dump());
@@ -316,6 +323,8 @@ json WriteJson(const FieldType& type, const void* value) {
             return As<int32_t>(value);
         case FieldKind::Float:
             return As<float>(value);
+        case FieldKind::Double:
+            return As<double>(value);
         case FieldKind::Bool:
             return As<bool>(value);
         case FieldKind::String:
@@ -357,6 +366,8 @@ std::string FormatValue(const FieldType& type, const void* value) {
             return std::to_string(As<int32_t>(value));
         case FieldKind::Float:
             return FormatFloat(As<float>(value));
+        case FieldKind::Double:
+            return FormatDouble(As<double>(value));
         case FieldKind::Bool:
             return As<bool>(value) ? "true" : "false";
         case FieldKind::String:
@@ -414,6 +425,13 @@ void ParseValue(const FieldType& type, void* value, std::string_view text,
             if (!ParseFloat(text, v))
                 throw FieldError("expected a number, got \"" + std::string(text) + "\"");
             As<float>(value) = v;
+            break;
+        }
+        case FieldKind::Double: {
+            double v;
+            if (!ParseDouble(text, v))
+                throw FieldError("expected a number, got \"" + std::string(text) + "\"");
+            As<double>(value) = v;
             break;
         }
         case FieldKind::Bool: {

@@ -33,6 +33,7 @@ class GameObject;
 enum class FieldKind {
     Int,
     Float,
+    Double,
     Bool,
     String,
     Vec3,
@@ -243,6 +244,10 @@ struct FieldTraits<int32_t> {
 template <>
 struct FieldTraits<float> {
     static FieldType Make() { return MakeFieldType(FieldKind::Float, "float"); }
+};
+template <>
+struct FieldTraits<double> {
+    static FieldType Make() { return MakeFieldType(FieldKind::Double, "double"); }
 };
 template <>
 struct FieldTraits<bool> {

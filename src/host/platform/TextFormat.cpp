@@ -196,6 +196,19 @@ bool ParseFloat(std::string_view text, float& out) {
     return true;
 }
 
+bool ParseDouble(std::string_view text, double& out) {
+    if (!IsFloatSyntax(text)) return false;
+    std::string copy(text);
+    CLocaleScope scope;
+    errno = 0;
+    char* end = nullptr;
+    double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return false;
+    if (errno == ERANGE && std::isinf(value)) return false;
+    out = value;
+    return true;
+}
+
 bool ParseInt(std::string_view text, int32_t& out) {
     const char* first = text.data();
     const char* last = text.data() + text.size();

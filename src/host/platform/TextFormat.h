@@ -27,6 +27,8 @@ std::string QuoteJson(std::string_view text);
 // Decimal or exponent notation, or inf/-inf/nan; false if beyond the float range (values
 // too small for a float become 0 or a subnormal, as strtof gives them).
 bool ParseFloat(std::string_view text, float& out);
+// The same for a double (false beyond the double range).
+bool ParseDouble(std::string_view text, double& out);
 // Optional sign and decimal digits; false outside the int32 range.
 bool ParseInt(std::string_view text, int32_t& out);
 // "true"/"false" in any letter case, or "1"/"0".

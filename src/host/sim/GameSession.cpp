@@ -92,7 +92,7 @@ void GameSession::Relaunch(double awaySeconds) {
     // Called from inside a script step, between frames: no frame of the world is running.
     Shutdown();
     // The player is away between the quit (which wrote the leave time) and the new start.
-    if (awaySeconds > 0) LocalClock::Jump(awaySeconds);
+    if (awaySeconds != 0) LocalClock::Jump(awaySeconds);
     StaticRegistry::ResetAll();
     log::Info("relaunch: the game starts again on the same data dir");
     quit_ = false;

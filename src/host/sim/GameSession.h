@@ -42,7 +42,8 @@ public:
     // The application quits (OnApplicationQuit, then every object destroyed), every static
     // value goes back to its first value, the store is closed and opened again, and the
     // first scene loads in a new world. With awaySeconds, the local clock moves on that
-    // long between the quit and the new start (the player was away).
+    // long between the quit and the new start (the player was away; negative: the
+    // device's clock was set back meanwhile).
     void Relaunch(double awaySeconds = 0);
     // The application quits for good.
     void Quit();

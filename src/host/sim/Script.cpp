@@ -347,14 +347,15 @@ void LineParser::ParseCommand(ScriptCommand& command) {
     } else if (command_ == "clock") {
         ParseClock(command);
     } else if (command_ == "relaunch") {
-        usage_ = "relaunch; relaunch +SECONDS";
+        usage_ = "relaunch; relaunch +SECONDS; relaunch -SECONDS";
         command.kind = Kind::Relaunch;
         if (HasMore()) {
-            // The time the player stays away: the clock only moves on.
-            const Token& token = Take("+SECONDS");
-            if (token.quoted || token.text.empty() || token.text[0] != '+' ||
+            // The time the player stays away; -SECONDS: the device's clock was set back.
+            const Token& token = Take("+SECONDS or -SECONDS");
+            if (token.quoted || token.text.empty() ||
+                (token.text[0] != '+' && token.text[0] != '-') ||
                 !ParseDecimal(token.text, true, command.clockDelta)) {
-                FailUsage("bad time away " + Quote(token.raw) + ", expected +SECONDS");
+                FailUsage("bad time away " + Quote(token.raw) + ", expected +SECONDS or -SECONDS");
             }
         }
         End();
