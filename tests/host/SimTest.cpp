@@ -31,17 +31,8 @@
 #include "host/platform/TraceWriter.h"
 #include "host/scene/SceneManager.h"
 #include "host/sim/Sim.h"
+#include "support/EveryFieldKind.h"
 #include "support/TextFiles.h"
-
-namespace kw {
-namespace {
-
-enum class SimMood { Calm, Angry };
-
-}  // namespace
-}  // namespace kw
-
-KW_ENUM_NAMES(kw::SimMood, "Calm", "Angry")
 
 namespace kw {
 namespace {
@@ -75,21 +66,10 @@ public:
 };
 KW_COMPONENT(SimAbsent)
 
-class SimProbe : public Component {
+// Its designer fields, one of every kind, come from EveryFieldKind; what it adds records
+// what reached it.
+class SimProbe : public test::EveryFieldKind {
 public:
-    int32_t count = 0;
-    int32_t negative = 0;
-    float speed = 0;
-    float ratio = 0;
-    bool flag = false;
-    std::string label;
-    Vec3 offset;
-    Color tint;
-    SimMood mood = SimMood::Calm;
-    std::vector<int32_t> waves;
-    Ref<GameObject> target;
-    Ref<SimPeer> peer;
-    Ref<GameObject> spare;  // never set
     // What reached the probe, for printing.
     std::string calls;
     std::string appEvents;
@@ -135,19 +115,7 @@ public:
     void DropTarget() { Destroy(target.Get()); }
 
     static void Reflect(TypeBuilder& t) {
-        t.Field("count", &SimProbe::count);
-        t.Field("negative", &SimProbe::negative);
-        t.Field("speed", &SimProbe::speed);
-        t.Field("ratio", &SimProbe::ratio);
-        t.Field("flag", &SimProbe::flag);
-        t.Field("label", &SimProbe::label);
-        t.Field("offset", &SimProbe::offset);
-        t.Field("tint", &SimProbe::tint);
-        t.Field("mood", &SimProbe::mood);
-        t.Field("waves", &SimProbe::waves);
-        t.Field("target", &SimProbe::target);
-        t.Field("peer", &SimProbe::peer);
-        t.Field("spare", &SimProbe::spare);
+        EveryFieldKind::Reflect(t);
         t.Field("calls", &SimProbe::calls);
         t.Field("appEvents", &SimProbe::appEvents);
         t.Field("clockText", &SimProbe::clockText);
@@ -266,33 +234,42 @@ TEST_F(SimTest, PrintsEveryKindOfValueInItsExactForm) {
     }
     const PrintCase cases[] = {
         {"at 12 print field /Probe SimProbe count", "t=12.000 field /Probe SimProbe count = 3"},
-        {"at 12 print field /Probe SimProbe negative",
-         "t=12.000 field /Probe SimProbe negative = -3"},
         {"at 12 print field /Probe SimProbe speed",
          "t=12.000 field /Probe SimProbe speed = 1500.4"},
-        {"at 12 print field /Probe SimProbe ratio", "t=12.000 field /Probe SimProbe ratio = 0.1"},
         {"at 12 print field /Probe SimProbe flag", "t=12.000 field /Probe SimProbe flag = true"},
         {"at 12 print field /Probe SimProbe label",
          R"(t=12.000 field /Probe SimProbe label = "Knight \"Bob\"")"},
         {"at 12 print field /Probe SimProbe offset",
          "t=12.000 field /Probe SimProbe offset = (1, -2, 0.5)"},
+        {"at 12 print field /Probe SimProbe facing",
+         "t=12.000 field /Probe SimProbe facing = (0, 30, 0)"},
         {"at 12 print field /Probe SimProbe tint",
          "t=12.000 field /Probe SimProbe tint = (0.5, 0.25, 1, 0.75)"},
         {"at 12 print field /Probe SimProbe mood", "t=12.000 field /Probe SimProbe mood = Angry"},
-        {"at 12 print field /Probe SimProbe waves",
-         "t=12.000 field /Probe SimProbe waves = [3, 5, 8]"},
         {"at 12 print field /Probe SimProbe target",
          "t=12.000 field /Probe SimProbe target = /Far Gate"},
-        {"at 12 print field /Probe SimProbe peer",
-         "t=12.000 field /Probe SimProbe peer = /Far Gate"},
-        {"at 12 print field /Probe SimProbe spare", "t=12.000 field /Probe SimProbe spare = none"},
+        {"at 12 print field /Probe SimProbe gate",
+         "t=12.000 field /Probe SimProbe gate = /Sleeping"},
+        {"at 12 print field /Probe SimProbe unit", "t=12.000 field /Probe SimProbe unit = none"},
+        {"at 12 print field /Probe SimProbe waves",
+         "t=12.000 field /Probe SimProbe waves = [3, 5, 8]"},
+        {"at 12 print field /Probe SimProbe labels",
+         R"(t=12.000 field /Probe SimProbe labels = ["north", "Gate \"B\""])"},
+        {"at 12 print field /Probe SimProbe points",
+         "t=12.000 field /Probe SimProbe points = [/Far Gate, /Probe]"},
+        {"at 12 print field /Probe SimProbe grid",
+         "t=12.000 field /Probe SimProbe grid = [[1], [], [2, 3]]"},
+        {"at 12 print field /Probe SimProbe gates", "t=12.000 field /Probe SimProbe gates = []"},
         // Blanks collapse, the comment goes, quotes stay; no path: the one live instance.
         {"at 12.5   print   field  \"/Far Gate\"   SimPeer hp   # hit points",
          "t=12.500 field \"/Far Gate\" SimPeer hp = 10"},
         {"at 12.5 print field SimProbe count", "t=12.500 field SimProbe count = 3"},
-        // An inactive object is still reachable by its path.
+        // An inactive object is still reachable by its path; its probe holds the negative
+        // and the small numbers.
         {"at 12.5 print field /Sleeping SimProbe count",
-         "t=12.500 field /Sleeping SimProbe count = 99"},
+         "t=12.500 field /Sleeping SimProbe count = -99"},
+        {"at 12.5 print field /Sleeping SimProbe speed",
+         "t=12.500 field /Sleeping SimProbe speed = 0.1"},
         {"at 13 print static SimProbe level", "t=13.000 static SimProbe level = 7"},
         {"at 13 print static SimProbe title", "t=13.000 static SimProbe title = \"rookie\""},
         {"at 13 print store _gems", "t=13.000 store _gems = 25"},
@@ -326,21 +303,30 @@ TEST_F(SimTest, SetThenPrintForEveryKindOfValue) {
         const char* expected;  // the printed value
     } cases[] = {
         {"set field /Probe SimProbe count 5", "field SimProbe count", "5"},
-        {"set field SimProbe negative -12", "field SimProbe negative", "-12"},
+        {"set field SimProbe count -12", "field SimProbe count", "-12"},
         {"set field SimProbe speed 0.25", "field SimProbe speed", "0.25"},
         {"set field SimProbe flag false", "field SimProbe flag", "false"},
         {"set field SimProbe label \"hello world\"", "field SimProbe label", "\"hello world\""},
         {"set field SimProbe label \"25\"", "field SimProbe label", "\"25\""},
         {"set field SimProbe offset (0, 1.5, 0)", "field SimProbe offset", "(0, 1.5, 0)"},
         {"set field SimProbe offset 4,5,6", "field SimProbe offset", "(4, 5, 6)"},
+        {"set field SimProbe facing 0,0,-30", "field SimProbe facing", "(0, 0, -30)"},
         {"set field SimProbe tint 1,0,0", "field SimProbe tint", "(1, 0, 0, 1)"},
         {"set field SimProbe mood Calm", "field SimProbe mood", "Calm"},
         {"set field SimProbe mood 1", "field SimProbe mood", "Angry"},
         {"set field SimProbe waves [1,2]", "field SimProbe waves", "[1, 2]"},
-        {"set field SimProbe spare /Probe", "field SimProbe spare", "/Probe"},
+        {R"(set field SimProbe labels "[\"a b\", \"c\"]")", "field SimProbe labels",
+         R"(["a b", "c"])"},
+        {R"(set field SimProbe points "[\"/Probe\", null]")", "field SimProbe points",
+         "[/Probe, none]"},
+        {R"(set field SimProbe gates "[\"/Probe\", \"/Sleeping\"]")", "field SimProbe gates",
+         "[/Probe, /Sleeping]"},
+        {"set field SimProbe grid [[4,5],[]]", "field SimProbe grid", "[[4, 5], []]"},
+        {"set field SimProbe unit /Probe", "field SimProbe unit", "/Probe"},
         {"set field SimProbe target none", "field SimProbe target", "none"},
-        {"set field SimProbe peer none", "field SimProbe peer", "none"},
-        {"set field SimProbe peer \"/Far Gate\"", "field SimProbe peer", "/Far Gate"},
+        {"set field SimProbe gate none", "field SimProbe gate", "none"},
+        // A component reference takes any object whose component is of the type or derived.
+        {"set field SimProbe gate /Probe", "field SimProbe gate", "/Probe"},
         {"set field /Sleeping SimProbe count 1", "field /Sleeping SimProbe count", "1"},
         {"set static SimProbe level 9", "static SimProbe level", "9"},
         {"set static SimProbe title pro", "static SimProbe title", "\"pro\""},
@@ -400,7 +386,7 @@ TEST_F(SimTest, RuntimeErrorsStopWithStatus2NamingTheLine) {
         {"set field SimProbe flag maybe", "flag: expected true or false"},
         {"set field SimProbe mood Sleepy", "mood: unknown value"},
         {"set field SimProbe target /Nowhere", "target: no object at /Nowhere"},
-        {"set field SimProbe peer /Probe", "peer: /Probe has no SimPeer"},
+        {"set field SimProbe gate \"/Far Gate\"", "gate: /Far Gate has no EveryFieldKind"},
         {"set static SimProbe level x", "level: expected an integer"},
         {"tap-object /Nowhere", "no object at /Nowhere"},
     };
