@@ -10,7 +10,6 @@
 #include "battle/PlayerData.h"
 #include "battle/Quest.h"
 #include "economy/SaveTimers.h"
-#include "economy/TimeLastSession.h"
 #include "economy/Wallet.h"
 #include "flow/GameUI.h"
 #include "flow/MenuUI.h"
@@ -209,16 +208,7 @@ void QuestManager::AdsPlayerContinue() {
     // Like every other scene change of the loop: without the leave time and the countdowns
     // the reloaded scene would start each research again from its last saved time, and with
     // the keep falling every minute or so a long research would never finish.
-    if (TimeLastSession* session = FindObjectOfType<TimeLastSession>()) {
-        session->SaveTime();
-    } else {
-        log::Warning("QuestManager: no TimeLastSession in the scene, the leave time is not saved");
-    }
-    if (SaveTimers* timers = FindObjectOfType<SaveTimers>()) {
-        timers->SaveTimerEvent();
-    } else {
-        log::Warning("QuestManager: no SaveTimers in the scene, the research timers are not saved");
-    }
+    SaveTimers::SaveBeforeSceneChange("QuestManager");
     Prefs::SetInt(kContinueRecordKey, _waveLevel);
     if (PlayerData* player = _playerData.Get()) {
         Prefs::SetInt(kContinueLevelKey, player->level);

@@ -1,7 +1,9 @@
 #include "economy/SaveTimers.h"
 
+#include "economy/TimeLastSession.h"
 #include "economy/UpgradeDetails.h"
 #include "host/core/World.h"
+#include "host/platform/Log.h"
 
 namespace kw {
 
@@ -19,6 +21,21 @@ void SaveTimers::SaveTimerEvent() {
     Collect();
     for (const Ref<UpgradeDetails>& research : _upgradeDetails) {
         if (UpgradeDetails* r = research.Get()) r->SaveTimer();
+    }
+}
+
+void SaveTimers::SaveBeforeSceneChange(const char* who) {
+    if (TimeLastSession* session = FindObjectOfType<TimeLastSession>()) {
+        session->SaveTime();
+    } else {
+        log::Warning(
+            log::Cat(who, ": no TimeLastSession in the scene, the leave time is not saved"));
+    }
+    if (SaveTimers* timers = FindObjectOfType<SaveTimers>()) {
+        timers->SaveTimerEvent();
+    } else {
+        log::Warning(
+            log::Cat(who, ": no SaveTimers in the scene, the research timers are not saved"));
     }
 }
 

@@ -20,6 +20,11 @@ public:
 
     // Writes each research's remaining time ("timer" + its id).
     void SaveTimerEvent();
+    // Before a scene change of the loop (restart, next level, back to the base, continue):
+    // the time of leaving, then every research's remaining time, so that the next scene
+    // takes off only the loading time. `who` names the caller in the warning when the
+    // scene lacks either component.
+    static void SaveBeforeSceneChange(const char* who);
 
     void Start() override { Collect(); }
     static void Reflect(TypeBuilder& t);

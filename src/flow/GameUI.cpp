@@ -9,7 +9,6 @@
 #include "battle/PlayerData.h"
 #include "battle/QuestManager.h"
 #include "economy/SaveTimers.h"
-#include "economy/TimeLastSession.h"
 #include "economy/Wallet.h"
 #include "host/core/GameObject.h"
 #include "host/core/IntRange.h"
@@ -35,21 +34,6 @@ void Show(const Ref<GameObject>& object, bool shown) {
 
 void SetText(const Ref<Label>& label, const std::string& text) {
     if (Label* l = label.Get()) l->text = text;
-}
-
-// Before each scene change of the loop: the time of leaving, then every research's
-// remaining time, so that the next scene takes off only the loading time.
-void SaveLeaveTimeAndResearch() {
-    if (TimeLastSession* session = FindObjectOfType<TimeLastSession>()) {
-        session->SaveTime();
-    } else {
-        log::Warning("GameUI: no TimeLastSession in the scene, the leave time is not saved");
-    }
-    if (SaveTimers* timers = FindObjectOfType<SaveTimers>()) {
-        timers->SaveTimerEvent();
-    } else {
-        log::Warning("GameUI: no SaveTimers in the scene, the research timers are not saved");
-    }
 }
 
 }  // namespace
@@ -149,7 +133,7 @@ void GameUI::RestartGame(int id) {
     Time::SetTimeScale(1);
     if (id == 1) Prefs::SetInt("NextLevel", 1);
     AddGameCounter(1);
-    SaveLeaveTimeAndResearch();
+    SaveTimers::SaveBeforeSceneChange("GameUI");
     // From level index 3 on, an interstitial advert shows here.
     if (TraceWriter* t = Trace()) t->Event("restart", {{"id", id}, {"gameCouner", gameCouner}});
     SceneManager::LoadScene(kBattleScene);
@@ -158,7 +142,7 @@ void GameUI::RestartGame(int id) {
 void GameUI::BackToBuildWinner(int id) {
     ShowLoadingNotice();
     Time::SetTimeScale(1);
-    SaveLeaveTimeAndResearch();
+    SaveTimers::SaveBeforeSceneChange("GameUI");
     if (id >= 1) WinnewSetMoneyGems();
     if (TraceWriter* t = Trace()) t->Event("backToBase", {{"id", id}});
     SceneManager::LoadScene(kBaseScene);
@@ -168,7 +152,7 @@ void GameUI::NextLevel() {
     ShowLoadingNotice();
     WinnewSetMoneyGems();
     Prefs::SetInt("NextLevel", 1);
-    SaveLeaveTimeAndResearch();
+    SaveTimers::SaveBeforeSceneChange("GameUI");
     // From level index 3 on (counted after the pay-out's raise), an interstitial advert
     // shows here.
     if (TraceWriter* t = Trace()) t->Event("nextLevel");
