@@ -59,6 +59,12 @@ TEST(StoreKillTest, AcknowledgedWritesSurviveSigkill) {
             WriteUntilKilled(file, fds[1]);
         }
         close(fds[1]);
+        // The kill lands a random while after the writer's first acknowledged write, so a
+        // busy machine that is slow to start the child still tests writes in flight.
+        const int32_t before = acked;
+        int32_t value;
+        ssize_t got = read(fds[0], &value, sizeof value);
+        if (got == sizeof value) acked = value;
         usleep(static_cast<useconds_t>(delay_us(rng)));
         kill(pid, SIGKILL);
         int status = 0;
@@ -66,9 +72,6 @@ TEST(StoreKillTest, AcknowledgedWritesSurviveSigkill) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "writer ended on its own, status " << status;
 
-        const int32_t before = acked;
-        int32_t value;
-        ssize_t got;
         while ((got = read(fds[0], &value, sizeof value)) == sizeof value) acked = value;
         ASSERT_EQ(got, 0) << "partial report, errno " << errno;
         close(fds[0]);

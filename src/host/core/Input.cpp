@@ -71,8 +71,14 @@ void Input::QueuePointer(PointerEvent::Phase phase, Vec2 position, int fingerId)
 }
 
 void Input::QueueTap(Vec2 position, int fingerId) {
-    State().queue.push_back({{PointerEvent::Phase::Down, position, fingerId}, 0});
-    State().queue.push_back({{PointerEvent::Phase::Up, position, fingerId}, 1});
+    // A finger taps once at a time: a tap queued while another of the same finger is still
+    // on its way goes down as that one lifts, so neither is lost.
+    int after = 0;
+    for (const QueuedPointer& q : State().queue) {
+        if (q.event.fingerId == fingerId) after = std::max(after, q.framesLater);
+    }
+    State().queue.push_back({{PointerEvent::Phase::Down, position, fingerId}, after});
+    State().queue.push_back({{PointerEvent::Phase::Up, position, fingerId}, after + 1});
 }
 
 void Input::QueueKey(std::string key) {

@@ -38,7 +38,8 @@ public:
 
     // Feeding, from the window or the script; takes effect at the next input phase.
     static void QueuePointer(PointerEvent::Phase phase, Vec2 position, int fingerId = 0);
-    // A press and its release, the release one frame later.
+    // A press and its release, the release one frame later; after the last pending tap of
+    // the same finger, if one is still queued.
     static void QueueTap(Vec2 position, int fingerId = 0);
     static void QueueKey(std::string key);
     static void SetAxis(std::string_view name, float value);
