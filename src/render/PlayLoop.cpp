@@ -20,6 +20,7 @@
 #include "render/FrameStats.h"
 #include "render/GameWindow.h"
 #include "render/Gl.h"
+#include "render/SaveNotice.h"
 #include "render/SceneCollector.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
@@ -77,7 +78,8 @@ public:
         return closed;
     }
 
-    void Draw(World& world) {
+    // The frame; `unsaved`: the saved game has changes the disk has not taken.
+    void Draw(World& world, bool unsaved) {
         const Viewport vp = window_.CurrentViewport();
         glViewport(0, 0, vp.windowWidth, vp.windowHeight);
         glDisable(GL_SCISSOR_TEST);
@@ -87,6 +89,7 @@ public:
         collector_.Collect(world, view, Time::TimeSinceStart(), list_);
         scene_.Draw(list_, view, looks_, vp);
         ui_.Draw(world, vp);
+        notice_.Draw(unsaved, vp);
     }
 
     // Writes the PNGs asked for since the last frame, of the frame just drawn.
@@ -112,6 +115,7 @@ private:
     SceneRenderer scene_;
     DrawList list_;
     UiPainter ui_;
+    SaveNotice notice_;
     AudioOut audio_;
     WindowInput input_;
 };
@@ -160,7 +164,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
                 if (session.quit() || elapsed + 1e-9 >= stop || scriptDone) {
                     if (!shots.empty() && !session.quit()) {
                         // Screenshots asked for in the last frame still show that frame.
-                        front.Draw(session.world());
+                        front.Draw(session.world(), session.store().Unsaved() > 0);
                         front.Capture(shots);
                     }
                     break;
@@ -168,12 +172,12 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
                 const double dt =
                     first ? 1.0 / 60.0 : std::clamp(Seconds(t0 - last), 0.0, kMaxFrameSeconds);
                 last = t0;
-                session.world().Frame(dt, Seconds(t0 - start) + dt);
+                session.Frame(dt, Seconds(t0 - start) + dt);
                 elapsed += dt;
                 if (session.quit()) break;
                 const bool drawn = !window->Minimised();
                 if (drawn) {
-                    front.Draw(session.world());
+                    front.Draw(session.world(), session.store().Unsaved() > 0);
                     if (!shots.empty()) front.Capture(shots);
                 }
                 // Software GL draws when asked to finish; without this the figure would leave out
@@ -194,6 +198,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
                 if (spent < frame) std::this_thread::sleep_for(frame - spent);
             }
             if (options.stats) out << stats.Line(ResidentMemoryMb(), HookFailures::Count()) << "\n";
+            session.Close();
         });
     } catch (const ShaderError& e) {
         log::Error(log::Cat("renderer: ", e.what()));

@@ -1,6 +1,7 @@
 #pragma once
 // The saved game as the components see it: the player-prefs operations of the engine,
-// forwarding to the store that the program opened. Every write goes to disk at once.
+// forwarding to the store that the program opened. Every write goes to disk at once, or,
+// when the disk refuses it, stands in memory until the store can save it (writes never throw).
 // Without a store (a unit test that did not open one) reads give their defaults and
 // writes are dropped.
 

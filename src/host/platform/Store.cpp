@@ -216,6 +216,10 @@ const char* StoreTypeName(StoreType type) {
 
 struct Store::Impl {
     explicit Impl(fs::path path) : file(std::move(path)) {}
+    // The last chance for unsaved keys (the session has normally tried already).
+    ~Impl() {
+        if (db && upsert && !unsaved.empty()) Flush();
+    }
 
     fs::path file;
     // Declared before the statements so that it is closed after they are finalized.
@@ -223,9 +227,12 @@ struct Store::Impl {
     Stmt upsert;
     Stmt erase;
     Stmt erase_all;
-    // Equal to the file at all times: every write goes to SQLite first and lands here only
-    // once committed, and the exclusive lock keeps other processes out.
+    // The file plus the unsaved keys: a write lands here whether or not the disk takes it,
+    // and the exclusive lock keeps other processes from changing the file.
     std::map<std::string, StoreValue, std::less<>> cache;
+    // Keys whose value in `cache` (absent: deleted) the file does not hold yet, oldest change
+    // first.
+    std::vector<std::string> unsaved;
     Observer observer;
 
     // Turns a failed SQLite call into DamagedFile or StoreError.
@@ -400,14 +407,78 @@ struct Store::Impl {
     }
 
     // Steps a write statement to completion; the statement is left reset for its next use.
-    void Run(sqlite3_stmt* stmt) const {
+    // False (with the reason in `error`) when the disk refused it.
+    bool Run(sqlite3_stmt* stmt, std::string& error) const {
         const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) {
-            const std::string message = sqlite3_errmsg(db.get());
-            sqlite3_reset(stmt);
-            throw StoreError(log::Cat("cannot write store ", file.string(), ": ", message));
-        }
+        if (rc != SQLITE_DONE) error = sqlite3_errmsg(db.get());
         sqlite3_reset(stmt);
+        return rc == SQLITE_DONE;
+    }
+
+    // Writes the cached value of key (a delete when it has none) in the current transaction.
+    bool WriteCached(const std::string& key, std::string& error) const {
+        const auto it = cache.find(key);
+        if (it == cache.end()) {
+            BindText(erase.get(), 1, key);
+            return Run(erase.get(), error);
+        }
+        sqlite3_stmt* s = upsert.get();
+        BindText(s, 1, key);
+        sqlite3_bind_int(s, 2, static_cast<int>(StoreTypeOf(it->second)));
+        if (const auto* i = std::get_if<int32_t>(&it->second)) BindValue(s, 3, *i);
+        if (const auto* f = std::get_if<float>(&it->second)) BindValue(s, 3, *f);
+        if (const auto* t = std::get_if<std::string>(&it->second)) BindValue(s, 3, *t);
+        return Run(s, error);
+    }
+
+    bool TryExec(const char* sql, std::string& error) const {
+        const int rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) error = sqlite3_errmsg(db.get());
+        return rc == SQLITE_OK;
+    }
+
+    void MarkUnsaved(std::string_view key) {
+        const auto it = std::find(unsaved.begin(), unsaved.end(), key);
+        if (it != unsaved.end()) unsaved.erase(it);
+        unsaved.emplace_back(key);
+    }
+
+    // Said once when saving stops, not at every retry.
+    void SavingStopped(const std::string& error) const {
+        log::Warning(log::Cat("cannot save progress to store ", file.string(), " (", error,
+                              "): the game goes on and saves once the disk takes writes"));
+    }
+
+    // Every unsaved key in one transaction, so a refusal half-way leaves the file as it was.
+    bool Flush() {
+        if (unsaved.empty()) return true;
+        std::string error;
+        bool ok = TryExec("BEGIN IMMEDIATE", error);
+        for (size_t i = 0; ok && i < unsaved.size(); ++i) ok = WriteCached(unsaved[i], error);
+        if (ok) ok = TryExec("COMMIT", error);
+        // SQLite may have rolled back by itself (a full disk does that).
+        if (!ok && !sqlite3_get_autocommit(db.get())) {
+            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        if (!ok) return false;
+        log::Info(log::Cat("progress is saved again to store ", file.string(), " (", unsaved.size(),
+                           unsaved.size() == 1 ? " key" : " keys", " written)"));
+        unsaved.clear();
+        return true;
+    }
+
+    // The key's new value is in `cache`: writes it, or keeps it unsaved.
+    void Save(const std::string& key) {
+        if (!unsaved.empty()) {
+            MarkUnsaved(key);
+            Flush();
+            return;
+        }
+        std::string error;
+        if (!WriteCached(key, error)) {
+            SavingStopped(error);
+            MarkUnsaved(key);
+        }
     }
 
     void Notify(std::string_view key, const StoreValue& value) const {
@@ -423,15 +494,12 @@ struct Store::Impl {
     template <class V>
     void Set(std::string_view key, V value) {
         auto it = cache.find(key);
-        // Rewriting the value the file already holds would only grow the log.
+        // Rewriting the value the file (or the unsaved list) already holds would only grow
+        // the log.
         if (it == cache.end() || !Holds(it->second, value)) {
-            sqlite3_stmt* s = upsert.get();
-            BindText(s, 1, key);
-            sqlite3_bind_int(s, 2, Tag(value));
-            BindValue(s, 3, value);
-            Run(s);
             if (it == cache.end()) it = cache.emplace(std::string(key), StoreValue()).first;
             Assign(it->second, value);
+            Save(it->first);
         }
         Notify(it->first, it->second);
     }
@@ -504,19 +572,36 @@ void Store::SetString(std::string_view key, std::string_view value) {
 void Store::DeleteKey(std::string_view key) {
     const auto it = impl_->cache.find(key);
     if (it != impl_->cache.end()) {
-        BindText(impl_->erase.get(), 1, key);
-        impl_->Run(impl_->erase.get());
         impl_->cache.erase(it);
+        impl_->Save(std::string(key));
     }
     impl_->Notify(key, StoreValue());
 }
 
 void Store::DeleteAll() {
-    if (impl_->cache.empty()) return;
-    impl_->Run(impl_->erase_all.get());
-    const auto removed = std::move(impl_->cache);
-    impl_->cache.clear();
-    for (const auto& entry : removed) impl_->Notify(entry.first, StoreValue());
+    Impl& s = *impl_;
+    if (s.cache.empty()) return;
+    const auto removed = std::move(s.cache);
+    s.cache.clear();
+    // Every key of the file is in `removed` or already unsaved, so once refused, deleting
+    // each of them one by one leaves the file empty as well.
+    std::string error;
+    if (!s.unsaved.empty()) {
+        for (const auto& entry : removed) s.MarkUnsaved(entry.first);
+        s.Flush();
+    } else if (!s.Run(s.erase_all.get(), error)) {
+        s.SavingStopped(error);
+        for (const auto& entry : removed) s.MarkUnsaved(entry.first);
+    }
+    for (const auto& entry : removed) s.Notify(entry.first, StoreValue());
+}
+
+size_t Store::Unsaved() const {
+    return impl_->unsaved.size();
+}
+
+bool Store::Flush() {
+    return impl_->Flush();
 }
 
 std::vector<StoreEntry> Store::Entries() const {

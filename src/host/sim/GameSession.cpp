@@ -1,6 +1,7 @@
 #include "host/sim/GameSession.h"
 
 #include "host/platform/Application.h"
+#include "host/platform/FaultyDisk.h"
 #include "host/platform/LocalClock.h"
 #include "host/platform/Log.h"
 #include "host/platform/Prefs.h"
@@ -49,7 +50,11 @@ void GameSession::Boot() {
     Application::ClearQuitRequest();
     // Before the first scene: its developer buttons are kept or dropped as they wake.
     Application::SetDeveloperMode(options_.dev);
+    const bool fullDisk = FaultyDisk::Requested();
+    if (fullDisk) FaultyDisk::Install();
     store_.emplace(Store::Open(StorePath(options_.dataDir)));
+    if (fullDisk) FaultyDisk::Fill();
+    retryAt_ = -1;
     store_->SetObserver(TraceStoreWrite);
     Prefs::Use(&*store_);
     world_ = std::make_unique<World>();
@@ -85,7 +90,16 @@ void GameSession::Shutdown() {
     SceneManager::SetLoadedCallback(nullptr);
     Application::SetDeveloperMode(false);
     Prefs::Use(nullptr);
-    store_.reset();
+    if (store_) {
+        // The quit above wrote the leave time: this is the last chance for what is unsaved.
+        if (!store_->Flush()) {
+            lostKeys_ += store_->Unsaved();
+            log::Warning(log::Cat("closing the saved game with ", store_->Unsaved(),
+                                  store_->Unsaved() == 1 ? " key" : " keys",
+                                  " the disk did not take"));
+        }
+        store_.reset();
+    }
 }
 
 void GameSession::Relaunch(double awaySeconds) {
@@ -97,6 +111,27 @@ void GameSession::Relaunch(double awaySeconds) {
     log::Info("relaunch: the game starts again on the same data dir");
     quit_ = false;
     Boot();
+}
+
+void GameSession::Frame(double deltaTime, double realTime) {
+    world_->Frame(deltaTime, realTime);
+    if (!store_->Unsaved()) {
+        retryAt_ = -1;
+    } else if (retryAt_ < 0) {
+        retryAt_ = realTime + 1;
+    } else if (realTime >= retryAt_) {
+        store_->Flush();
+        retryAt_ = realTime + 1;
+    }
+}
+
+void GameSession::Close() {
+    Shutdown();
+    if (lostKeys_) {
+        throw StoreError(log::Cat(
+            "progress is lost: ", lostKeys_, lostKeys_ == 1 ? " key" : " keys",
+            " of the saved game could not be written to ", StorePath(options_.dataDir).string()));
+    }
 }
 
 void GameSession::Quit() {

@@ -45,8 +45,15 @@ public:
     // long between the quit and the new start (the player was away; negative: the
     // device's clock was set back meanwhile).
     void Relaunch(double awaySeconds = 0);
+    // One frame of the world (World::Frame), then, while keys of the saved game are unsaved
+    // because the disk refused them, another try to write them once a second of real time.
+    void Frame(double deltaTime, double realTime);
     // The application quits for good.
     void Quit();
+    // Quits if not yet done, tries a last time to save every unsaved key and closes the
+    // store. Throws StoreError naming how many keys are lost, counting those the relaunches
+    // of this run could not save either.
+    void Close();
     // Whether the application has quit. A quit the game asked for (Application::Quit) is
     // carried out here, so callers ask between frames.
     bool quit();
@@ -60,6 +67,10 @@ private:
     std::unique_ptr<Content> content_;
     std::unique_ptr<World> world_;
     bool quit_ = false;
+    // Real time of this launch at which unsaved keys are tried again (below 0: not yet set).
+    double retryAt_ = -1;
+    // Keys the store still had unsaved when it was closed.
+    size_t lostKeys_ = 0;
 };
 
 }  // namespace kw

@@ -97,13 +97,14 @@ int RunSim(const SimOptions& options, std::ostream& out) {
             auto t0 = std::chrono::steady_clock::now();
             // Headless, real time is the unscaled time of this launch: it starts again at a
             // relaunch, as it would in a new process.
-            session.world().Frame(kFrame, Time::UnscaledTime() + kFrame);
+            session.Frame(kFrame, Time::UnscaledTime() + kFrame);
             auto t1 = std::chrono::steady_clock::now();
             stepsMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             LocalClock::Advance(kFrame);
             ++frame;
         }
         if (options.stats) PrintStats(std::move(stepsMs), out);
+        session.Close();
     });
 }
 

@@ -1,0 +1,43 @@
+#include "render/SaveNotice.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+namespace kw {
+namespace {
+
+// In canvas units: small enough to leave the HUD readable.
+constexpr float kStripHeight = 56.f;
+constexpr float kTextSize = 34.f;
+
+}  // namespace
+
+void SaveNotice::Draw(bool show, const Viewport& vp) {
+    if (!show || !ImGui::GetCurrentContext()) return;
+    ImGuiIO& io = ImGui::GetIO();
+    // Without the painter's back ends (no GL for ImGui) there is nothing to draw with.
+    if (!io.BackendPlatformUserData || !io.BackendRendererUserData || !io.Fonts->IsBuilt()) {
+        return;
+    }
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImVec2 fb = io.DisplayFramebufferScale;
+    if (fb.x <= 0 || fb.y <= 0) fb = {1, 1};
+    const float top = static_cast<float>(vp.windowHeight - (vp.y + vp.height));
+    const ImVec2 min{static_cast<float>(vp.x) / fb.x, top / fb.y};
+    const ImVec2 max{static_cast<float>(vp.x + vp.width) / fb.x,
+                     (top + kStripHeight * vp.scale) / fb.y};
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    draw->AddRectFilled(min, max, IM_COL32(150, 20, 20, 230));
+    const float size = kTextSize * vp.scale / fb.y;
+    ImFont* font = ImGui::GetFont();
+    const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, kText);
+    const ImVec2 at{(min.x + max.x - extent.x) * 0.5f, (min.y + max.y - extent.y) * 0.5f};
+    draw->AddText(font, size, at, IM_COL32(255, 255, 255, 255), kText);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace kw
