@@ -7,9 +7,11 @@
 namespace kw {
 namespace {
 
-// In canvas units: small enough to leave the HUD readable.
-constexpr float kStripHeight = 56.f;
-constexpr float kTextSize = 34.f;
+// In canvas units: a pill at the top edge, between the money counter and the pause
+// button and above the level number, so that no HUD control is covered.
+constexpr float kStripHeight = 50.f;
+constexpr float kStripInset = 200.f;  // from the left and right canvas edges
+constexpr float kTextSize = 32.f;
 
 }  // namespace
 
@@ -26,11 +28,14 @@ void SaveNotice::Draw(bool show, const Viewport& vp) {
     ImVec2 fb = io.DisplayFramebufferScale;
     if (fb.x <= 0 || fb.y <= 0) fb = {1, 1};
     const float top = static_cast<float>(vp.windowHeight - (vp.y + vp.height));
-    const ImVec2 min{static_cast<float>(vp.x) / fb.x, top / fb.y};
-    const ImVec2 max{static_cast<float>(vp.x + vp.width) / fb.x,
+    const float inset = kStripInset * vp.scale;
+    const ImVec2 min{(static_cast<float>(vp.x) + inset) / fb.x, top / fb.y};
+    const ImVec2 max{(static_cast<float>(vp.x + vp.width) - inset) / fb.x,
                      (top + kStripHeight * vp.scale) / fb.y};
     ImDrawList* draw = ImGui::GetForegroundDrawList();
-    draw->AddRectFilled(min, max, IM_COL32(150, 20, 20, 230));
+    const float rounding = kStripHeight * 0.5f * vp.scale / fb.y;
+    draw->AddRectFilled(min, max, IM_COL32(150, 20, 20, 230), rounding,
+                        ImDrawFlags_RoundCornersBottom);
     const float size = kTextSize * vp.scale / fb.y;
     ImFont* font = ImGui::GetFont();
     const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, kText);
