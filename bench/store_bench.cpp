@@ -1,6 +1,7 @@
-// What a saved-game write and read cost: the SQLite store against a store that rewrites one
-// whole JSON file (temp file, fsync, rename) on every write, with ~40 keys in both, as a save
-// holds. Write benchmarks use wall-clock time, since the rewrite store mostly waits on the disk.
+// What a saved-game write, read and open cost: the SQLite store against a store that rewrites
+// one whole JSON file (temp file, fsync, rename) on every write, with ~40 keys in both, as a
+// save holds, and the open of a store of 10,000 keys. Write benchmarks use wall-clock time,
+// since the rewrite store mostly waits on the disk.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -186,6 +187,34 @@ void BM_SqlitePreparedSelect(benchmark::State& state) {
     sqlite3_close(db);
 }
 BENCHMARK(BM_SqlitePreparedSelect);
+
+// Opening a saved game of 10,000 keys (far more than the game writes): the full integrity
+// check, the schema check and reading every entry into memory. It must stay under 20 ms.
+void BM_OpenStore10k(benchmark::State& state) {
+    const fs::path file = BenchDir() / "open10k.db";
+    {
+        kw::Store store = kw::Store::Open(file);
+        for (int i = 0; i < 10000; ++i) {
+            const std::string key = "key" + std::to_string(i);
+            switch (i % 3) {
+                case 0:
+                    store.SetInt(key, i);
+                    break;
+                case 1:
+                    store.SetFloat(key, i * 0.25f);
+                    break;
+                default:
+                    store.SetString(key, "value " + std::to_string(i));
+            }
+        }
+    }
+    for (auto _ : state) {
+        kw::Store store = kw::Store::Open(file);
+        benchmark::DoNotOptimize(store.GetInt("key0"));
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(file));
+}
+BENCHMARK(BM_OpenStore10k)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Keeps each run's items/s so that main can print the write ratio.
 class RateReporter : public benchmark::ConsoleReporter {

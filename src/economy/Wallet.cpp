@@ -6,7 +6,9 @@
 #include "host/core/Input.h"
 #include "host/core/IntRange.h"
 #include "host/media/SoundSource.h"
+#include "host/platform/Log.h"
 #include "host/platform/Prefs.h"
+#include "host/platform/TextFormat.h"
 #include "host/platform/TraceWriter.h"
 
 namespace kw {
@@ -14,6 +16,13 @@ namespace kw {
 void Wallet::Awake() {
     _money = Prefs::GetFloat("_money");
     _gems = Prefs::GetInt("_gems");
+    // NaN or infinite money would never change again (every sum stays non-finite) and could
+    // never buy anything: the save starts over at 0 rather than being stuck for good.
+    if (!std::isfinite(_money)) {
+        log::Warning(log::Cat("Wallet: saved money is ", FormatFloat(_money), "; reset to 0"));
+        _money = 0;
+        Prefs::SetFloat("_money", _money);
+    }
 }
 
 void Wallet::Start() {
@@ -31,6 +40,12 @@ void Wallet::Update() {
 }
 
 void Wallet::SetMoney(float moneys) {
+    // A non-finite total sticks for good, so a change that would make one is refused.
+    if (!std::isfinite(moneys) || !std::isfinite(_money + moneys)) {
+        log::Warning(log::Cat("Wallet: refused a money change of ", FormatFloat(moneys), " to ",
+                              FormatFloat(_money), " (the total would not be a finite number)"));
+        return;
+    }
     _money += moneys;
     MoneyChange.Invoke(_money);
     Prefs::SetFloat("_money", _money);

@@ -18,7 +18,8 @@ public:
     // The new gem total after every gem change (after it is saved).
     DataEvent GemsChange;
 
-    // Adds `moneys` (negative to spend); not a new value despite the name.
+    // Adds `moneys` (negative to spend); not a new value despite the name. A change that is
+    // not finite, or would make the total infinite, is refused with a warning.
     void SetMoney(float moneys);
     // Adds `gem` (negative to spend).
     void SetGems(int gem);

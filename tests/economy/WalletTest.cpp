@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "economy/Wallet.h"
@@ -90,6 +92,50 @@ TEST_F(WalletTest, TheDeveloperKeyGrantsAtEachPress) {
     Frame();
     EXPECT_EQ(w->_money, 200000.0f);
     EXPECT_EQ(w->GetGems(), 2000);
+}
+
+TEST_F(WalletTest, NonFiniteSavedMoneyReadsAsZeroWithOneLineAndIsRewritten) {
+    store_.store().SetInt("firstStart", 1);
+    for (const float saved : {std::nanf(""), INFINITY, -INFINITY}) {
+        SCOPED_TRACE(saved);
+        store_.store().SetFloat("_money", saved);
+        testing::internal::CaptureStderr();
+        Wallet* w = Make();
+        Frame();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(w->_money, 0.0f);
+        EXPECT_EQ(store_.store().Get("_money"), StoreValue(0.0f));
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find("money"), std::string::npos) << log;
+        w->SetMoney(2.5f);  // and it counts again from there
+        EXPECT_EQ(store_.store().GetFloat("_money"), 2.5f);
+        Destroy(&w->gameObject());
+        Frame();
+    }
+}
+
+TEST_F(WalletTest, ChangesThatWouldMakeMoneyNonFiniteAreRefused) {
+    store_.store().SetInt("firstStart", 1);
+    Wallet* w = Make();
+    Frame();
+    int heard = 0;
+    w->MoneyChange.AddListener([&](float) { ++heard; });
+    w->SetMoney(3e38f);
+    ASSERT_EQ(heard, 1);
+    // The last one is finite but would overflow the total to infinity.
+    for (const float change : {std::nanf(""), INFINITY, -INFINITY, 3e38f}) {
+        SCOPED_TRACE(change);
+        testing::internal::CaptureStderr();
+        w->SetMoney(change);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(w->_money, 3e38f);
+        EXPECT_EQ(store_.store().GetFloat("_money"), 3e38f);
+        EXPECT_EQ(heard, 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    }
+    w->SetMoney(-3e38f);
+    EXPECT_EQ(w->_money, 0.0f);
+    EXPECT_EQ(heard, 2);
 }
 
 }  // namespace

@@ -75,6 +75,17 @@ protected:
         return out;
     }
 
+    // The main files among them (without the -wal files that travel with them).
+    std::vector<fs::path> AsideStores() const {
+        std::vector<fs::path> out;
+        for (const fs::path& path : Aside()) {
+            const std::string name = path.string();
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, "-wal") != 0)
+                out.push_back(path);
+        }
+        return out;
+    }
+
     fs::path dir_;
     fs::path file_;
 };
@@ -331,20 +342,179 @@ const Damage kDamages[] = {
                 "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
                 " value TEXT NOT NULL) WITHOUT ROWID;");
      }},
-    {"BadEntry",
-     [](const fs::path& file) {
-         Store::Open(file).SetInt("ok", 1);
-         RunSql(file, "INSERT INTO entries VALUES('odd', 9, 1);");
-     }},
-    {"IntOutOfRange",
-     [](const fs::path& file) {
-         Store::Open(file).SetInt("ok", 1);
-         RunSql(file, "INSERT INTO entries VALUES('big', 1, 4294967296);");
-     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Variants, DamagedStoreTest, ::testing::ValuesIn(kDamages),
                          [](const auto& each) { return std::string(each.param.name); });
+
+// Every entry as "key=value", sorted by key.
+std::vector<std::string> Listed(const Store& store) {
+    std::vector<std::string> out;
+    for (const auto& e : store.Entries()) out.push_back(e.key + "=" + FormatStoreValue(e.value));
+    return out;
+}
+
+size_t CountLines(const std::string& log) {
+    return static_cast<size_t>(std::count(log.begin(), log.end(), '\n'));
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Swaps the first two cell pointers of the entries table's root page (a leaf in a small
+// store): four bytes, after which every cell is intact but two keys are out of order, so
+// lookups by key miss them while the quick check still passes.
+void SwapFirstTwoKeys(const fs::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    auto query = [db](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        int64_t value = -1;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            value = sqlite3_column_int64(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+        return value;
+    };
+    const int64_t page_size = query("PRAGMA page_size");
+    const int64_t root = query("SELECT rootpage FROM sqlite_master WHERE name = 'entries'");
+    sqlite3_close(db);
+    ASSERT_GT(page_size, 0);
+    ASSERT_GT(root, 0);
+    std::string bytes = ReadFile(file);
+    const size_t page = static_cast<size_t>((root - 1) * page_size) + (root == 1 ? 100 : 0);
+    ASSERT_EQ(bytes[page], '\x0a') << "the root is not a leaf of keys";
+    ASSERT_GE(bytes[page + 4], 2) << "fewer than two cells";
+    std::swap(bytes[page + 8], bytes[page + 10]);
+    std::swap(bytes[page + 9], bytes[page + 11]);
+    WriteFile(file, bytes);
+}
+
+TEST_F(StoreTest, KeysOutOfOrderAreRefusedAndEveryIntactEntryCarried) {
+    {
+        Store store = Store::Open(file_);
+        for (const char* key : {"a", "b", "c", "d"}) store.SetInt(key, key[0] - 'a' + 1);
+    }
+    SwapFirstTwoKeys(file_);
+    // What the damaged order does to a writer that trusts it: the existing "b" is not found,
+    // so a second "b" goes in beside it.
+    RunSql(file_, "INSERT INTO entries VALUES('b', 1, 20)");
+    const std::string original = ReadFile(file_);
+
+    testing::internal::CaptureStderr();
+    std::optional<Store> store;
+    store.emplace(Store::Open(file_));
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    const auto aside = AsideStores();
+    ASSERT_EQ(aside.size(), 1u) << log;
+    EXPECT_EQ(ReadFile(aside[0]), original);
+    EXPECT_NE(log.find("integrity"), std::string::npos) << log;
+    EXPECT_NE(log.find(aside[0].string()), std::string::npos) << log;
+    // Two stored values for one key: neither can be trusted to be the last one written.
+    EXPECT_EQ(Occurrences(log, "'b'"), 1u) << log;
+    EXPECT_EQ(CountLines(log), 2u) << log;
+    EXPECT_EQ(Listed(*store), (std::vector<std::string>{"a=1", "c=3", "d=4"}));
+
+    store->SetInt("a", 10);
+    store->DeleteKey("c");
+    store->SetInt("b", 2);
+    store.reset();
+    testing::internal::CaptureStderr();
+    store.emplace(Store::Open(file_));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Listed(*store), (std::vector<std::string>{"a=10", "b=2", "d=4"}));
+    EXPECT_EQ(AsideStores().size(), 1u);
+}
+
+TEST_F(StoreTest, SchemaObjectsOtherThanOursAreRefusedAndTheEntriesCarried) {
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const Case cases[] = {
+        // Deletes every second key written, behind the store's in-memory copy.
+        {"trigger",
+         "CREATE TRIGGER thin AFTER INSERT ON entries WHEN (SELECT count(*) FROM entries) % 2 = 0 "
+         "BEGIN DELETE FROM entries WHERE key = NEW.key; END;"},
+        {"index", "CREATE INDEX by_value ON entries(value);"},
+        {"view", "CREATE VIEW money AS SELECT value FROM entries WHERE key = 'k0';"},
+        {"table", "CREATE TABLE notes(text);"},
+        // The same columns, but keys that differ only in case would overwrite each other.
+        {"case-folding keys",
+         "ALTER TABLE entries RENAME TO old;"
+         "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE, type INTEGER NOT "
+         "NULL, value NOT NULL) WITHOUT ROWID;"
+         "INSERT INTO entries SELECT * FROM old; DROP TABLE old;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        {
+            Store store = Store::Open(file_);
+            for (int i = 0; i < 4; ++i) store.SetInt("k" + std::to_string(i), i);
+        }
+        RunSql(file_, c.sql);
+
+        testing::internal::CaptureStderr();
+        std::optional<Store> store;
+        store.emplace(Store::Open(file_));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(AsideStores().size(), 1u) << log;
+        EXPECT_EQ(CountLines(log), 1u) << log;
+        EXPECT_EQ(Listed(*store), (std::vector<std::string>{"k0=0", "k1=1", "k2=2", "k3=3"}));
+
+        for (const char* key : {"n0", "n1", "N1", "n2"}) store->SetInt(key, 7);
+        store.reset();
+        testing::internal::CaptureStderr();
+        store.emplace(Store::Open(file_));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(store->Entries().size(), 8u);
+        EXPECT_EQ(store->GetInt("N1"), 7);
+        EXPECT_EQ(AsideStores().size(), 1u);
+    }
+}
+
+TEST_F(StoreTest, BadEntriesAreDroppedOneLineEachAndTheRestCarried) {
+    {
+        Store store = Store::Open(file_);
+        store.SetInt("ok", 1);
+        store.SetFloat("_money", 1500.5f);
+        store.SetString("username", "keeper");
+    }
+    RunSql(file_,
+           "INSERT INTO entries VALUES('odd', 9, 1), ('big', 1, 4294967296),"
+           " ('textmoney', 2, 'lots'), ('numname', 3, 5), ('real', 1, 2.5),"
+           " (x'6b6579', 1, 1);");
+    const std::string original = ReadFile(file_);
+
+    testing::internal::CaptureStderr();
+    std::optional<Store> store;
+    store.emplace(Store::Open(file_));
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(Listed(*store),
+              (std::vector<std::string>{"_money=1500.5", "ok=1", "username=\"keeper\""}));
+    const auto aside = AsideStores();
+    ASSERT_EQ(aside.size(), 1u) << log;
+    EXPECT_EQ(ReadFile(aside[0]), original);
+    // The move, then one line for each dropped entry.
+    EXPECT_EQ(CountLines(log), 7u) << log;
+    EXPECT_EQ(Occurrences(log, "[warning] "), 7u) << log;
+    for (const char* key : {"'odd'", "'big'", "'textmoney'", "'numname'", "'real'"}) {
+        EXPECT_EQ(Occurrences(log, key), 1u) << key << "\n" << log;
+    }
+    EXPECT_NE(log.find("not text"), std::string::npos) << log;
+
+    store.reset();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Store::Open(file_).Entries().size(), 3u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
 
 TEST_F(StoreTest, EmptyFileOpensAsEmptyStore) {
     WriteFile(file_, "");

@@ -27,9 +27,25 @@ constexpr int32_t kApplicationId = 0x4B575354;
 constexpr int kSchemaVersion = 1;
 constexpr int kPageSize = 1024;
 
-// Raised while loading when the file is not a readable store; Open moves it aside.
+// The one table of our schema, exactly as it is created: a file whose schema is anything
+// else (another table, an index, a view, a trigger, other collations or constraints) could
+// change or drop entries behind the in-memory copy.
+constexpr const char* kEntriesTable =
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+    "value NOT NULL) WITHOUT ROWID";
+
+// An entry of a refused file that could not be carried over, and why.
+struct DroppedEntry {
+    std::string key;  // empty when the key itself is unreadable
+    std::string why;
+};
+
+// Raised while loading when the file is not a sound store; Open moves it aside and starts a
+// new store with the entries that could still be trusted.
 struct DamagedFile {
     std::string reason;
+    std::vector<StoreEntry> kept;
+    std::vector<DroppedEntry> dropped;
 };
 
 bool IsDamage(int rc) {
@@ -79,6 +95,14 @@ bool Holds(const StoreValue& cached, std::string_view value) {
     return held && *held == value;
 }
 
+// Equal types and values, floats bit for bit (NaN equals itself, -0.0 differs from 0.0).
+bool SameValue(const StoreValue& a, const StoreValue& b) {
+    const auto* fa = std::get_if<float>(&a);
+    const auto* fb = std::get_if<float>(&b);
+    if (fa && fb) return FloatBits(*fa) == FloatBits(*fb);
+    return a == b;
+}
+
 int Tag(int32_t) {
     return static_cast<int>(StoreType::Int);
 }
@@ -122,6 +146,23 @@ std::string Timestamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
+}
+
+// A key as a log line names it: in single quotes, with control characters escaped so that
+// a damaged key cannot break the line.
+std::string QuoteKey(std::string_view key) {
+    std::string out = "'";
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
 }
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
@@ -238,7 +279,7 @@ struct Store::Impl {
     // Turns a failed SQLite call into DamagedFile or StoreError.
     [[noreturn]] void Fail(int rc, const char* doing) const {
         std::string message = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-        if (IsDamage(rc)) throw DamagedFile{message};
+        if (IsDamage(rc)) throw DamagedFile{message, {}, {}};
         const int primary = rc & 0xff;
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
             throw StoreError(
@@ -278,7 +319,8 @@ struct Store::Impl {
         return sqlite3_column_int64(stmt.get(), 0);
     }
 
-    void Load() {
+    // Opens the file; a new or empty one gets our schema holding `carry`.
+    void Load(const std::vector<StoreEntry>& carry = {}) {
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(
             file.string().c_str(), &raw,
@@ -297,25 +339,41 @@ struct Store::Impl {
         Exec("PRAGMA locking_mode=EXCLUSIVE", "configure");
 
         // The first read of the file: garbage shows up here as SQLITE_NOTADB. Everything up to
-        // LoadEntries only reads, so a foreign file is left untouched.
-        const std::string check = QueryText("PRAGMA quick_check(1)");
-        if (check != "ok") throw DamagedFile{"integrity check: " + check};
+        // ReadEntries only reads, so a foreign file is left untouched. The full check, not the
+        // quick one: keys out of order pass the quick check, and then an update misses the
+        // old row and adds a second one, and a delete misses the row it should remove.
+        const std::string check = QueryText("PRAGMA integrity_check(1)");
         const int64_t app_id = QueryInt("PRAGMA application_id");
         const int64_t objects = QueryInt("SELECT count(*) FROM sqlite_master");
-        const bool fresh = app_id == 0 && objects == 0;
+        const bool fresh = check == "ok" && app_id == 0 && objects == 0;
         if (fresh) {
             // Every commit appends one page to the log, and checkpoints (the only fsyncs) come
             // every 1000 pages: small pages make both cheaper for a save of a few dozen keys.
             Exec(log::Cat("PRAGMA page_size=", kPageSize).c_str(), "configure");
             UseWal();
-            CreateSchema();
+            CreateSchema(carry);
+            for (const StoreEntry& entry : carry) cache.emplace(entry.key, entry.value);
         } else if (app_id != kApplicationId) {
+            if (check != "ok") throw DamagedFile{"integrity check: " + check, {}, {}};
             throw DamagedFile{log::Cat("not a Keepwatch store: application id ", app_id, ", ",
-                                       objects, " schema objects")};
+                                       objects, " schema objects"),
+                              {},
+                              {}};
         } else {
-            CheckColumns();
-            LoadEntries();
-            UseWal();
+            CheckColumns(check);
+            std::string problem = check == "ok" ? SchemaProblem() : "integrity check: " + check;
+            DamagedFile read = ReadEntries();
+            if (problem.empty() && read.dropped.empty()) {
+                for (StoreEntry& entry : read.kept)
+                    cache.emplace(std::move(entry.key), std::move(entry.value));
+                UseWal();
+            } else {
+                read.reason = problem.empty()
+                                  ? log::Cat(read.dropped.size(), " bad ",
+                                             read.dropped.size() == 1 ? "entry" : "entries")
+                                  : std::move(problem);
+                throw read;
+            }
         }
 
         upsert = Prepare(
@@ -342,22 +400,47 @@ struct Store::Impl {
         Exec("PRAGMA synchronous=NORMAL", "configure");
     }
 
-    void CreateSchema() const {
-        // One transaction, so a kill mid-way leaves an empty file rather than half a schema.
-        const std::string sql = log::Cat(
-            "BEGIN;"
-            "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-            "value NOT NULL) WITHOUT ROWID;"
-            "PRAGMA application_id=",
-            kApplicationId, ";PRAGMA user_version=", kSchemaVersion, ";COMMIT;");
-        const int rc = sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
+    void CreateSchema(const std::vector<StoreEntry>& carry) const {
+        // One transaction, so a kill mid-way leaves an empty file rather than half a schema or
+        // half of what a damaged store handed over.
+        Exec("BEGIN", "create");
+        try {
+            Exec(log::Cat(kEntriesTable, ";PRAGMA application_id=", kApplicationId,
+                          ";PRAGMA user_version=", kSchemaVersion, ";")
+                     .c_str(),
+                 "create");
+            if (!carry.empty()) {
+                Stmt insert = Prepare("INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3)");
+                for (const StoreEntry& entry : carry) {
+                    sqlite3_stmt* s = insert.get();
+                    BindText(s, 1, entry.key);
+                    std::visit(
+                        [s](const auto& v) {
+                            using V = std::decay_t<decltype(v)>;
+                            if constexpr (std::is_same_v<V, std::string>) {
+                                sqlite3_bind_int(s, 2, Tag(std::string_view(v)));
+                                BindValue(s, 3, std::string_view(v));
+                            } else if constexpr (!std::is_same_v<V, std::monostate>) {
+                                sqlite3_bind_int(s, 2, Tag(v));
+                                BindValue(s, 3, v);
+                            }
+                        },
+                        entry.value);
+                    const int rc = sqlite3_step(s);
+                    if (rc != SQLITE_DONE) Fail(rc, "create");
+                    sqlite3_reset(s);
+                }
+            }
+            Exec("COMMIT", "create");
+        } catch (...) {
             sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-            Fail(rc, "create");
+            throw;
         }
     }
 
-    void CheckColumns() const {
+    // The columns the entries table must have to be read at all. A damaged file (`check` not
+    // "ok") is named by its check, not by the columns that could be read from it.
+    void CheckColumns(const std::string& check) const {
         Stmt stmt = Prepare("PRAGMA table_info(entries)");
         std::string layout;
         int rc;
@@ -372,38 +455,95 @@ struct Store::Impl {
         if (rc != SQLITE_DONE) Fail(rc, "read");
         // Column types matter too: a TEXT value column would turn ints into strings.
         if (layout != "key TEXT PRIMARY KEY, type INTEGER, value") {
-            throw DamagedFile{log::Cat("entries table has columns (", layout, ")")};
+            if (check != "ok") throw DamagedFile{"integrity check: " + check, {}, {}};
+            throw DamagedFile{log::Cat("entries table has columns (", layout, ")"), {}, {}};
         }
     }
 
-    void LoadEntries() {
-        Stmt stmt = Prepare("SELECT key, type, value FROM entries");
-        sqlite3_stmt* s = stmt.get();
+    // What the schema has beyond our one table ("" when it is exactly ours).
+    std::string SchemaProblem() const {
+        Stmt stmt = Prepare("SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
+        std::string extra;
+        bool ours = false;
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) throw DamagedFile{"an entry has no key"};
-            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
-                            static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-            const int64_t type = sqlite3_column_int64(s, 1);
-            const int value_type = sqlite3_column_type(s, 2);
-            const int64_t number = sqlite3_column_int64(s, 2);
-            const bool int32 = value_type == SQLITE_INTEGER &&
-                               number >= std::numeric_limits<int32_t>::min() &&
-                               number <= std::numeric_limits<int32_t>::max();
-            StoreValue value;
-            if (type == Tag(int32_t{}) && int32) {
-                value = static_cast<int32_t>(number);
-            } else if (type == Tag(float{}) && int32) {
-                value = BitsFloat(static_cast<int32_t>(number));
-            } else if (type == Tag(std::string_view{}) && value_type == SQLITE_TEXT) {
-                value.emplace<std::string>(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)),
-                                           static_cast<size_t>(sqlite3_column_bytes(s, 2)));
-            } else {
-                throw DamagedFile{log::Cat("entry '", key, "' has a bad type or value")};
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            const auto* type = sqlite3_column_text(stmt.get(), 0);
+            const auto* name = sqlite3_column_text(stmt.get(), 1);
+            const auto* sql = sqlite3_column_text(stmt.get(), 2);
+            const std::string type_text = type ? reinterpret_cast<const char*>(type) : "";
+            const std::string name_text = name ? reinterpret_cast<const char*>(name) : "";
+            if (type_text == "table" && name_text == "entries" && sql &&
+                std::strcmp(reinterpret_cast<const char*>(sql), kEntriesTable) == 0) {
+                ours = true;
+                continue;
             }
-            cache.emplace(std::move(key), std::move(value));
+            extra += log::Cat(extra.empty() ? "" : ", ", type_text, " '", name_text, "'");
         }
         if (rc != SQLITE_DONE) Fail(rc, "read");
+        if (!extra.empty()) return "schema has more than our entries table: " + extra;
+        if (!ours) return "entries table is not defined as ours";
+        return {};
+    }
+
+    // Every entry of the table, by a plain scan that trusts neither the key order nor the
+    // primary key: an entry with a bad type or value, or a key stored twice with different
+    // values, is dropped, the rest kept in key order.
+    DamagedFile ReadEntries() const {
+        Stmt stmt = Prepare("SELECT key, type, value FROM entries");
+        sqlite3_stmt* s = stmt.get();
+        std::map<std::string, StoreValue, std::less<>> kept;
+        std::map<std::string, std::string, std::less<>> dropped;
+        size_t unnamed = 0;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+                ++unnamed;
+                continue;
+            }
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                            static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+            if (dropped.count(key)) continue;
+            StoreValue value = ReadValue(s);
+            if (std::holds_alternative<std::monostate>(value)) {
+                kept.erase(key);
+                dropped.emplace(std::move(key), "a bad type or value");
+                continue;
+            }
+            const auto [it, added] = kept.emplace(key, value);
+            if (!added && !SameValue(it->second, value)) {
+                kept.erase(it);
+                dropped.emplace(std::move(key), "stored twice with different values");
+            }
+        }
+        // A file too damaged to read through is not picked over: nothing of it is kept.
+        if (rc != SQLITE_DONE) Fail(rc, "read");
+        DamagedFile out;
+        for (auto& [key, value] : kept) out.kept.push_back({key, std::move(value)});
+        for (auto& [key, why] : dropped) out.dropped.push_back({key, std::move(why)});
+        for (size_t i = 0; i < unnamed; ++i) out.dropped.push_back({"", "its key is not text"});
+        return out;
+    }
+
+    // The value of the current row, checked against its type tag (monostate if it is bad).
+    static StoreValue ReadValue(sqlite3_stmt* s) {
+        const int64_t type = sqlite3_column_int64(s, 1);
+        const bool tagged = sqlite3_column_type(s, 1) == SQLITE_INTEGER;
+        const int value_type = sqlite3_column_type(s, 2);
+        const int64_t number = sqlite3_column_int64(s, 2);
+        const bool int32 = value_type == SQLITE_INTEGER &&
+                           number >= std::numeric_limits<int32_t>::min() &&
+                           number <= std::numeric_limits<int32_t>::max();
+        StoreValue value;
+        if (!tagged) return value;
+        if (type == Tag(int32_t{}) && int32) {
+            value = static_cast<int32_t>(number);
+        } else if (type == Tag(float{}) && int32) {
+            value = BitsFloat(static_cast<int32_t>(number));
+        } else if (type == Tag(std::string_view{}) && value_type == SQLITE_TEXT) {
+            value.emplace<std::string>(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)),
+                                       static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+        }
+        return value;
     }
 
     // Steps a write statement to completion; the statement is left reset for its next use.
@@ -513,24 +653,36 @@ Store::~Store() = default;
 Store Store::Open(const fs::path& file) {
     PrepareLocation(file);
     auto impl = std::make_unique<Impl>(file);
-    std::string reason;
+    DamagedFile damage;
     try {
         impl->Load();
         return Store(std::move(impl));
-    } catch (const DamagedFile& damage) {
+    } catch (DamagedFile& caught) {
+        damage = std::move(caught);
         // Kept to one log line.
-        reason = damage.reason;
-        std::replace(reason.begin(), reason.end(), '\n', ' ');
+        std::replace(damage.reason.begin(), damage.reason.end(), '\n', ' ');
     }
     impl.reset();  // closes the file before it is renamed
     const fs::path aside = MoveAside(file);
-    log::Warning(log::Cat("store ", file.string(), " is not a readable store (", reason,
-                          "); moved it to ", aside.string(), " and starting empty"));
     impl = std::make_unique<Impl>(file);
     try {
-        impl->Load();
-    } catch (const DamagedFile& damage) {
-        throw StoreError(log::Cat("cannot create store ", file.string(), ": ", damage.reason));
+        impl->Load(damage.kept);
+    } catch (const DamagedFile& again) {
+        throw StoreError(log::Cat("cannot create store ", file.string(), ": ", again.reason,
+                                  " (the old file is at ", aside.string(), ")"));
+    }
+    const size_t kept = damage.kept.size();
+    log::Warning(log::Cat(
+        "store ", file.string(), " is not a sound store (", damage.reason, "); moved it to ",
+        aside.string(),
+        kept == 0 ? std::string(" and starting empty")
+                  : log::Cat(" and carried its ", kept, kept == 1 ? " good entry" : " good entries",
+                             " into a new store")));
+    for (const DroppedEntry& dropped : damage.dropped) {
+        log::Warning(log::Cat("store ", file.string(), ": dropped ",
+                              dropped.key.empty() ? std::string("an entry")
+                                                  : log::Cat("entry ", QuoteKey(dropped.key)),
+                              " (", dropped.why, "); it is kept in ", aside.string()));
     }
     return Store(std::move(impl));
 }
