@@ -1,5 +1,6 @@
 #include "battle/PlayerData.h"
 
+#include "host/core/IntRange.h"
 #include "host/platform/Prefs.h"
 #include "host/platform/TraceWriter.h"
 
@@ -15,7 +16,8 @@ void PlayerData::Awake() {
 }
 
 void PlayerData::SetLevel() {
-    ++level;
+    // A stored level at the int limit stays there rather than wrapping to a negative one.
+    level = SaturateToInt(int64_t{level} + 1);
     LevelChange.Invoke(level);
     if (recordLevel < level) {
         recordLevel = level;

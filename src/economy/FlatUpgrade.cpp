@@ -1,5 +1,6 @@
 #include "economy/FlatUpgrade.h"
 
+#include "host/core/IntRange.h"
 #include "host/platform/Prefs.h"
 #include "host/ui/Label.h"
 
@@ -21,7 +22,7 @@ void FlatUpgrade::EnsureLoaded() {
 void FlatUpgrade::Upgrade() {
     EnsureLoaded();
     const Rule rule = GetRule();
-    Value() += rule.step;
+    Value() = SaturateToInt(int64_t{Value()} + rule.step);
     Prefs::SetInt(rule.key, Value());
     RefreshLabel();
 }

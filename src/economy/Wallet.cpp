@@ -53,7 +53,7 @@ void Wallet::SetMoney(float moneys) {
 }
 
 void Wallet::SetGems(int gem) {
-    _gems += gem;
+    _gems = SaturateToInt(int64_t{_gems} + gem);
     Prefs::SetInt("_gems", _gems);
     if (TraceWriter* t = Trace()) t->Event("gems", {{"change", gem}, {"value", _gems}});
     GemsChange.Invoke(_gems);

@@ -11,27 +11,14 @@
 
 namespace kw {
 
-double FrameStats::Percentile(double q) const {
-    if (frames_.empty()) return 0;
-    std::vector<double> sorted = frames_;
-    std::sort(sorted.begin(), sorted.end());
-    size_t i = static_cast<size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[std::min(i, sorted.size() - 1)];
-}
-
 std::string FrameStats::Line(double rssMb, uint64_t failedHooks) const {
-    double mean = 0, max = 0;
-    for (double f : frames_) {
-        mean += f;
-        max = std::max(max, f);
-    }
-    if (!frames_.empty()) mean /= static_cast<double>(frames_.size());
     char line[256];
     std::snprintf(line, sizeof line,
-                  "frame_ms mean=%.3f p50=%.3f p99=%.3f max=%.3f frames=%zu first_frame_ms=%.1f "
+                  "frame_ms mean=%.3f p50=%.3f p99=%.3f max=%.3f frames=%llu first_frame_ms=%.1f "
                   "rss_mb=%.1f failed_hooks=%llu",
-                  mean, Percentile(0.5), Percentile(0.99), max, frames_.size(), firstFrameMs_,
-                  rssMb, static_cast<unsigned long long>(failedHooks));
+                  frames_.Mean(), Percentile(0.5), Percentile(0.99), frames_.Max(),
+                  static_cast<unsigned long long>(frames_.count()), firstFrameMs_, rssMb,
+                  static_cast<unsigned long long>(failedHooks));
     return line;
 }
 

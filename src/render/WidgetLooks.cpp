@@ -1,8 +1,11 @@
 #include "render/WidgetLooks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <system_error>
 
 #include "host/core/GameObject.h"
@@ -73,14 +76,60 @@ StateLook ReadState(const nlohmann::json& j, StateLook s) {
     return s;
 }
 
-// The path of a font file, or empty (logged) when neither folder has it.
+uint32_t ReadU32(const std::string& d, size_t at) {
+    return (uint32_t{static_cast<unsigned char>(d[at])} << 24) |
+           (uint32_t{static_cast<unsigned char>(d[at + 1])} << 16) |
+           (uint32_t{static_cast<unsigned char>(d[at + 2])} << 8) |
+           uint32_t{static_cast<unsigned char>(d[at + 3])};
+}
+
+// Why the file cannot be baked, or empty when it is a TrueType or OpenType font whose table
+// directory lies inside the file and names the tables the atlas reads. The widget library
+// asserts on a file it cannot parse and reads a table directory without bounds, so nothing
+// but such a font may reach it.
+std::string FontFault(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "cannot be read";
+    const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (d.size() < 12) return d.empty() ? "is empty" : "is too short for a font";
+    const uint32_t tag = ReadU32(d, 0);
+    if (tag != 0x00010000 && tag != 0x74727565 /* true */ && tag != 0x4F54544F /* OTTO */) {
+        return "is not a TrueType or OpenType font";
+    }
+    const size_t tables =
+        (size_t{static_cast<unsigned char>(d[4])} << 8) | static_cast<unsigned char>(d[5]);
+    if (12 + 16 * tables > d.size()) return "is cut short (its table directory)";
+    std::set<std::string> present;
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t at = 12 + 16 * i;
+        const uint64_t offset = ReadU32(d, at + 8);
+        const uint64_t length = ReadU32(d, at + 12);
+        if (offset + length > d.size()) return "is cut short (table " + d.substr(at, 4) + ")";
+        present.insert(d.substr(at, 4));
+    }
+    const bool outlines = (present.count("glyf") && present.count("loca")) || present.count("CFF ");
+    for (const char* t : {"cmap", "head", "hhea", "hmtx", "maxp"}) {
+        if (!present.count(t)) return std::string("has no ") + t + " table";
+    }
+    if (!outlines) return "has no glyph outlines";
+    return {};
+}
+
+// The path of a usable font file, or empty (logged) when neither folder has one: the text
+// then shows in the widget library's own font.
 std::string FindFont(const std::filesystem::path& contentDir, const std::string& name) {
     if (name.empty()) return {};
     std::vector<std::filesystem::path> candidates{contentDir / "fonts" / name};
     for (const char* dir : kFontDirs) candidates.emplace_back(std::filesystem::path(dir) / name);
     for (const auto& p : candidates) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(p, ec)) return p.string();
+        if (!std::filesystem::is_regular_file(p, ec)) continue;
+        if (const std::string fault = FontFault(p); !fault.empty()) {
+            log::Warning(
+                log::Cat("ui: font ", p.string(), " ", fault, "; text uses the default font"));
+            return {};
+        }
+        return p.string();
     }
     log::Warning(log::Cat("ui: font ", name, " not found in ", (contentDir / "fonts").string(),
                           " or ", kFontDirs[0]));

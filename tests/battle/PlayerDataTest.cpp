@@ -49,5 +49,14 @@ TEST_F(PlayerDataTest, AHandedOverLevelIsConsumedByExactlyOneCreation) {
     EXPECT_EQ(Make()->GetLevel(), 0);
 }
 
+// A handed-over level at the int limit stays there at the next level, as does the record.
+TEST_F(PlayerDataTest, TheLevelStepStopsAtTheIntLimit) {
+    Prefs::SetInt("tempLevel", 2147483647);
+    PlayerData* p = Make();
+    p->SetLevel();
+    EXPECT_EQ(p->GetLevel(), 2147483647);
+    EXPECT_EQ(Prefs::GetInt("recordLevel"), 2147483647);
+}
+
 }  // namespace
 }  // namespace kw

@@ -130,5 +130,20 @@ TEST_F(FlatUpgradeTest, TheCatapultLabelShowsTheValueAtItsResearchLevel) {
     EXPECT_EQ(alone->CheckContent()->field, "_upgradeDetails");
 }
 
+// A saved value at the int limit stays there at the next step instead of wrapping negative.
+TEST_F(FlatUpgradeTest, StepsStopAtTheIntLimit) {
+    store_.store().SetInt("boostDamage", 2147483647);
+    store_.store().SetInt("TapDamageValue", 2147483640);
+    auto* tap = Make<TapDamage>("Tap");
+    auto* boost = Make<BoostDamage>("Boost");
+    Frame();
+    boost->Upgrade();
+    tap->Upgrade();
+    tap->Upgrade();
+    EXPECT_EQ(BoostDamage::damage, 2147483647);
+    EXPECT_EQ(store_.store().GetInt("boostDamage"), 2147483647);
+    EXPECT_EQ(TapDamage::TapDamageValue, 2147483647);
+}
+
 }  // namespace
 }  // namespace kw

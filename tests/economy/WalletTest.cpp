@@ -138,5 +138,18 @@ TEST_F(WalletTest, ChangesThatWouldMakeMoneyNonFiniteAreRefused) {
     EXPECT_EQ(heard, 2);
 }
 
+// Gems add up to the int limit and stay there; a later spend counts down from it.
+TEST_F(WalletTest, GemsStopAtTheIntLimit) {
+    Wallet* w = Make();
+    w->SetGems(2147483647);
+    w->SetGems(2147483647);
+    EXPECT_EQ(w->_gems, 2147483647);
+    EXPECT_EQ(store_.store().GetInt("_gems"), 2147483647);
+    w->SetGems(-2147483647);
+    w->SetGems(-2147483647);
+    w->SetGems(-2147483647);
+    EXPECT_EQ(w->_gems, -2147483647 - 1);
+}
+
 }  // namespace
 }  // namespace kw

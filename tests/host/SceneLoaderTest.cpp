@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,11 +15,13 @@
 #include "host/scene/ContentError.h"
 #include "host/scene/SceneLoader.h"
 #include "support/EveryFieldKind.h"
+#include "support/TempDir.h"
 
 namespace kw {
 namespace {
 
 using test::EveryFieldKind;
+namespace fs = std::filesystem;
 
 std::vector<std::string> g_hooks;
 bool g_sawWholeScene = true;
@@ -274,6 +279,68 @@ TEST(ShippedContentTest, EveryBuiltSceneAndEveryTemplateLoads) {
         EXPECT_NO_THROW(SceneLoader::LoadTemplate(content, entry.path().stem().string()))
             << entry.path();
     }
+}
+
+// Nesting that would exhaust the stack in building, copying, reading or printing is a content
+// error naming the file and the place, and the running scene stays as it was.
+TEST(SceneLoaderDepthTest, DeepNestingIsAContentErrorNotACrash) {
+    World world;
+    GameObject::Create("Running");
+    auto nested = [](int depth, const std::string& leaf) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += "[";
+        s += leaf;
+        for (int i = 0; i < depth; ++i) s += "]";
+        return s;
+    };
+    // Objects `depth` deep, each the only child of the one above.
+    auto chain = [](int depth) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += R"({"name": "N", "children": [)";
+        s += R"({"name": "Leaf"})";
+        for (int i = 0; i < depth; ++i) s += "]}";
+        return s;
+    };
+    std::string path64;
+    for (int i = 0; i < 64; ++i) path64 += "/N";
+    const struct {
+        const char* what;
+        std::string objects;
+        std::string error;  // what the message ends with
+    } cases[] = {
+        {"objects 20,000 deep", chain(20000),
+         path64 + ": children: objects nest more than 64 levels deep"},
+        {"a field 100,000 deep",
+         R"({"name": "A", "components": [{"type": "EveryFieldKind", "grid": )" +
+             nested(100000, "1") + "}]}",
+         "/A: EveryFieldKind.grid: the value nests more than 32 levels deep"},
+        {"an object key 100,000 deep", R"({"name": "A", "position": )" + nested(100000, "") + "}",
+         "/A: position: the value nests more than 32 levels deep"},
+        {"a name 100,000 deep", R"({"name": )" + nested(100000, "") + "}",
+         "objects[0]: name: expected a non-empty string, got [...] (nested too deep to show)"},
+    };
+    const fs::path dir = test::FreshTempDir("deep-content");
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "build.json") << R"({"scenes": ["deep"]})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir / "scenes" / "deep.json") << R"({"objects": [)" << c.objects << "]}";
+        const Content content(dir);
+        try {
+            SceneLoader::Load(content, "deep");
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("deep.json: "), std::string::npos) << what;
+            EXPECT_EQ(what.substr(what.size() - std::min(what.size(), c.error.size())), c.error);
+        }
+        EXPECT_EQ(RootNames(world), (std::vector<std::string>{"Running"}));
+    }
+    // Exactly at the limits loads.
+    std::ofstream(dir / "scenes" / "deep.json") << R"({"objects": [)" << chain(63) << "]}";
+    SceneLoader::Load(Content(dir), "deep");
+    EXPECT_NE(GameObject::Find(path64.substr(0, 63 * 2) + "/Leaf"), nullptr);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 // reports, and the trace.
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,6 +40,35 @@ namespace kw {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Heap bytes in use now: the sanitizer's count in a sanitizer build, else the C library's.
+#if defined(__SANITIZE_ADDRESS__)
+}  // namespace
+}  // namespace kw
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+namespace kw {
+namespace {
+size_t HeapInUse() {
+    return __sanitizer_get_current_allocated_bytes();
+}
+#else
+size_t HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+#endif
+
+// Notes the heap in use after its first second, and the most it reaches after that.
+class HeapProbe : public Component {
+public:
+    static inline size_t atOneSecond = 0;
+    static inline size_t most = 0;
+    void Update() override {
+        if (Time::FrameCount() == 60) atOneSecond = HeapInUse();
+        if (Time::FrameCount() > 60) most = std::max(most, HeapInUse());
+    }
+};
+KW_COMPONENT(HeapProbe)
 
 // Hook events of every awoken SimProbe across a run: "Awake#1", "Quit#1", "Destroy#1", ...
 std::vector<std::string> g_events;
@@ -652,6 +683,31 @@ TEST_F(SimTest, TraceRepeatsWithTheSeedAndEveryLineIsJson) {
     EXPECT_EQ(money, 1);
     EXPECT_EQ(rolls, 3);
     EXPECT_EQ(scenes, 2);  // the first launch and the relaunch
+}
+
+// An hour of play, with and without --stats, holds no more memory at its end than after its
+// first second (a list of every step's time would hold 1.7 MB by then).
+TEST_F(SimTest, LongRunsKeepTheirFiguresInConstantMemory) {
+    const fs::path content = dir_ / "heapcontent";
+    fs::create_directories(content / "scenes");
+    std::ofstream(content / "build.json") << R"({"scenes": ["heap"]})";
+    std::ofstream(content / "scenes" / "heap.json")
+        << R"({"objects": [{"name": "Heap", "components": [{"type": "HeapProbe"}]}]})";
+    for (const bool stats : {false, true}) {
+        SCOPED_TRACE(stats ? "with --stats" : "without --stats");
+        HeapProbe::atOneSecond = HeapProbe::most = 0;
+        SimResult r = Run("at 3600 print count HeapProbe\n", [&](SimOptions& o) {
+            o.contentDir = content;
+            o.stats = stats;
+        });
+        ASSERT_EQ(r.status, 0) << r.log;
+        EXPECT_GT(HeapProbe::atOneSecond, 0u);
+        EXPECT_LT(HeapProbe::most, HeapProbe::atOneSecond + 256 * 1024)
+            << HeapProbe::most - HeapProbe::atOneSecond << " bytes more";
+        if (stats) {
+            EXPECT_EQ(Frames(r.out), 216000);
+        }
+    }
 }
 
 }  // namespace

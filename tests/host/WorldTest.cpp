@@ -297,5 +297,35 @@ TEST_F(WorldTest, FailedRoutinesAndDelayedCallsAreCountedOnceEach) {
     EXPECT_EQ(world.scheduler().Count(), 0u) << "both ended with their failure";
 }
 
+// Objects taken out of a list (destroyed, moved to another parent, kept alive) leave the
+// others in their order, and every later find, move and listing sees no gap.
+TEST(WorldListTest, TakingObjectsOutKeepsTheOthersInOrder) {
+    World world;
+    auto names = [](const std::vector<std::unique_ptr<GameObject>>& list) {
+        std::string out;
+        for (const auto& o : list) out += o->name;
+        return out;
+    };
+    GameObject* holder = GameObject::Create("H");
+    std::vector<GameObject*> made;
+    for (const char* n : {"a", "b", "c", "d", "e", "f"})
+        made.push_back(GameObject::Create(n, holder));
+    made[1]->SetParent(nullptr);  // b to the roots
+    world.Destroy(made[3]);       // d
+    world.Frame(1.0 / 60.0, 0);
+    made[4]->KeepAlive();  // e to the roots
+    EXPECT_EQ(names(holder->children()), "acf");
+    EXPECT_EQ(names(world.roots()), "Hbe");
+    GameObject::Create("g", holder);
+    made[0]->SetParent(nullptr);
+    made[0]->SetParent(holder);  // a to the end
+    EXPECT_EQ(names(holder->children()), "cfga");
+    EXPECT_EQ(GameObject::Find("/H/g")->parent(), holder);
+    // Many taken out with no read between them: the list does not grow with its holes.
+    for (int i = 0; i < 1000; ++i) world.Destroy(GameObject::Create("x"));
+    world.Frame(1.0 / 60.0, 0);
+    EXPECT_EQ(names(world.roots()), "Hbe");
+}
+
 }  // namespace
 }  // namespace kw

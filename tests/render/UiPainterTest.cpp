@@ -391,6 +391,30 @@ TEST_F(UiPainterTest, BadLooksFallBack) {
     }
 }
 
+// A font file that is not a font (junk, empty, text) must not stop the window: the text
+// shows in the default font.
+TEST_F(UiPainterTest, BadFontFilesDrawInTheDefaultFont) {
+    std::string junk(300, '\0');
+    for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 131 + 7) % 256);
+    for (const std::string& bytes : {junk, std::string(), std::string("not a font\n")}) {
+        const fs::path dir = content_ / "badfont";
+        fs::create_directories(dir / "fonts");
+        std::ofstream(dir / "ui.json") << R"({"fonts": {"regular": "face.ttf", "sizes": [40]}})";
+        std::ofstream(dir / "fonts" / "face.ttf", std::ios::binary) << bytes;
+        {
+            UiPainter painter(window_, gl_, dir);
+            World world;
+            Add<Label>("Text", {540, 400}, {800, 200})->text = "Still here";
+            glClear(GL_COLOR_BUFFER_BIT);
+            painter.Draw(world, Viewport::Fit(kWidth, kHeight));
+            pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+            glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+            EXPECT_GT(Count({140, 300, 940, 500}, Bright), 20) << bytes.size() << " bytes";
+        }
+        fs::remove_all(dir);
+    }
+}
+
 // Typed text goes to the focused field; with none focused the painter takes nothing.
 TEST_F(UiPainterTest, TypedTextGoesToTheFocusedField) {
     InputField* field = Add<InputField>("Name", {540, 960}, {800, 120});

@@ -7,7 +7,7 @@ namespace kw {
 
 GameObject::~GameObject() {
     // Children and components go with their object; their slots read empty from here on.
-    children_.clear();
+    children_.Clear();
     components_.clear();
 }
 
@@ -40,8 +40,9 @@ void GameObject::RefreshHierarchyActive(bool parentActive) {
         }
     }
     // A hook above may have changed the children; walk a snapshot of handles.
-    std::vector<Ref<GameObject>> kids(children_.size());
-    for (size_t i = 0; i < kids.size(); ++i) kids[i] = children_[i].get();
+    const auto& children = children_.items();
+    std::vector<Ref<GameObject>> kids(children.size());
+    for (size_t i = 0; i < kids.size(); ++i) kids[i] = children[i].get();
     for (const Ref<GameObject>& k : kids) {
         if (GameObject* child = k.Get()) child->RefreshHierarchyActive(hierarchyActive_);
     }
@@ -72,7 +73,7 @@ std::string GameObject::Path() const {
 }
 
 GameObject* GameObject::Child(std::string_view childName) const {
-    for (const auto& c : children_) {
+    for (const auto& c : children_.items()) {
         if (c->name == childName) return c.get();
     }
     return nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/core/Object.h"
+#include "host/core/ObjectList.h"
 #include "host/core/Ref.h"
 #include "host/core/Transform.h"
 
@@ -39,7 +40,7 @@ public:
     void SetActive(bool active);
 
     GameObject* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_.items(); }
     // Moves the object under another parent (null: to the scene roots), keeping its local
     // transform.
     void SetParent(GameObject* newParent);
@@ -78,6 +79,7 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class ObjectList;
     GameObject() = default;
 
     void RefreshHierarchyActive(bool parentActive);
@@ -85,8 +87,9 @@ private:
     void Walk(bool includeInactive, Visit&& visit) const;
 
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    ObjectList children_;
     GameObject* parent_ = nullptr;
+    size_t listIndex_ = 0;  // place in the list that owns it (ObjectList)
     bool activeSelf_ = true;
     bool hierarchyActive_ = true;
     bool keepAlive_ = false;
@@ -130,7 +133,7 @@ void GameObject::Walk(bool includeInactive, Visit&& visit) const {
             if (!visit(t)) return;
         }
     }
-    for (const auto& child : children_) child->Walk<T>(includeInactive, visit);
+    for (const auto& child : children_.items()) child->Walk<T>(includeInactive, visit);
 }
 
 template <class T>

@@ -30,10 +30,10 @@ World::~World() {
     scheduler_.Clear();
     // Free every object while this world and its scheduler still stand: components
     // reach both from their hooks and destructors.
-    for (auto& root : roots_) MarkDestroyed(root.get());
+    for (auto& root : roots_.items()) MarkDestroyed(root.get());
     SweepDestroyed();
-    roots_.clear();
-    templates_.clear();
+    roots_.Clear();
+    templates_.Clear();
     scheduler_.Clear();
     systems_.clear();
     ownedSystems_.clear();  // after the objects, whose last hooks may still reach them
@@ -76,12 +76,11 @@ GameObject* World::CreateTemplate(std::string_view name) {
     object->name = std::string(name);
     object->isTemplate_ = true;
     object->hierarchyActive_ = false;
-    templates_.push_back(std::move(object));
-    return templates_.back().get();
+    return templates_.Add(std::move(object));
 }
 
 GameObject* World::FindTemplate(std::string_view name) const {
-    for (const auto& t : templates_) {
+    for (const auto& t : templates_.items()) {
         if (t->name == name) return t.get();
     }
     return nullptr;
@@ -92,22 +91,18 @@ void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
     raw->parent_ = parent;
     if (parent) {
         raw->isTemplate_ = parent->isTemplate_;
-        parent->children_.push_back(std::move(object));
+        parent->children_.Add(std::move(object));
     } else {
-        roots_.push_back(std::move(object));
+        roots_.Add(std::move(object));
     }
     raw->RefreshHierarchyActive(parent ? parent->hierarchyActive_ : true);
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject* object) {
-    auto& list =
+    ObjectList& list =
         object->parent_ ? object->parent_->children_ : (object->isTemplate_ ? templates_ : roots_);
-    auto it =
-        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == object; });
-    if (it == list.end()) return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    list.erase(it);
-    object->parent_ = nullptr;
+    std::unique_ptr<GameObject> owned = list.Remove(object);
+    if (owned) object->parent_ = nullptr;
     return owned;
 }
 
@@ -131,9 +126,8 @@ Component* World::AddComponent(GameObject& object, const TypeInfo& type) {
 
 World::AwakeBatch::~AwakeBatch() {
     if (--world_.awakeBatchDepth_ > 0) return;
-    std::vector<Component*> pending;
-    pending.swap(world_.pendingAwake_);
-    std::vector<Ref<Component>> refs(pending.begin(), pending.end());
+    std::vector<Ref<Component>> refs;
+    refs.swap(world_.pendingAwake_);
     for (const Ref<Component>& ref : refs) {
         Component* c = ref.Get();
         if (c && !c->awoken_ && c->owner_->hierarchyActive_) world_.Awaken(c);
@@ -179,7 +173,7 @@ void World::RunStarts() {
     std::vector<Ref<Component>> waiting;
     // The list may grow while we walk it: a Start may create components.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
-        Component* c = pendingStart_[i];
+        Component* c = pendingStart_[i].Get();
         if (!c || c->started_) continue;
         if (!c->isActiveAndEnabled()) {
             waiting.emplace_back(c);
@@ -190,7 +184,7 @@ void World::RunStarts() {
     }
     pendingStart_.clear();
     for (const Ref<Component>& ref : waiting) {
-        if (Component* c = ref.Get()) pendingStart_.push_back(c);
+        if (ref) pendingStart_.push_back(ref);
     }
 }
 
@@ -256,7 +250,7 @@ GameObject* World::Instantiate(const GameObject& source, Vec3 position, Quat rot
             plan.map[c.get()] = copy;
             plan.components.emplace_back(c.get(), copy);
         }
-        for (const auto& child : from.children_) clone(*child, to);
+        for (const auto& child : from.children_.items()) clone(*child, to);
         return to;
     };
     GameObject* root = clone(source, parent);
@@ -338,7 +332,7 @@ void World::FreeObject(GameObject* object) {
     std::vector<Ref<Component>> dying;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
         for (const auto& c : o.components_) dying.emplace_back(c.get());
-        for (const auto& child : o.children_) collect(*child);
+        for (const auto& child : o.children_.items()) collect(*child);
     };
     collect(*object);
     for (const Ref<Component>& ref : dying) {
@@ -355,7 +349,7 @@ void World::FreeObject(GameObject* object) {
     std::function<void(GameObject&)> release = [&](GameObject& o) {
         for (WorldSystem* s : Systems()) s->OnObjectFreed(o);
         for (const auto& c : o.components_) Forget(c.get());
-        for (const auto& child : o.children_) release(*child);
+        for (const auto& child : o.children_.items()) release(*child);
     };
     release(*object);
     std::unique_ptr<GameObject> owned = Detach(object);
@@ -384,8 +378,6 @@ void World::Forget(Component* c) {
         components_[c->order_] = nullptr;
         ++forgotten_;
     }
-    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
-    std::replace(pendingAwake_.begin(), pendingAwake_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void World::FreeUnawoken(GameObject* object) {
@@ -395,7 +387,7 @@ void World::FreeUnawoken(GameObject* object) {
             scheduler_.StopOwner(c.get(), true);
             Forget(c.get());
         }
-        for (const auto& child : o.children_) release(*child);
+        for (const auto& child : o.children_.items()) release(*child);
     };
     release(*object);
     std::unique_ptr<GameObject> owned = Detach(object);
@@ -405,7 +397,7 @@ void World::FreeUnawoken(GameObject* object) {
 
 void World::UnloadScene() {
     std::vector<GameObject*> doomed;
-    for (const auto& root : roots_) {
+    for (const auto& root : roots_.items()) {
         if (!root->keepAlive_) doomed.push_back(root.get());
     }
     for (GameObject* o : doomed) MarkDestroyed(o);
@@ -520,7 +512,7 @@ GameObject* World::Find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         GameObject* next = nullptr;
         if (!current) {
-            for (const auto& r : roots_) {
+            for (const auto& r : roots_.items()) {
                 if (r->name == part) {
                     next = r.get();
                     break;

@@ -85,7 +85,7 @@ public:
     std::vector<Component*> FindComponents(const TypeInfo& type) const;
     // The object at "/Root/Child", or null.
     GameObject* Find(std::string_view path) const;
-    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_.items(); }
 
     Scheduler& scheduler() { return scheduler_; }
 
@@ -147,12 +147,13 @@ private:
     template <class Fn>
     void Broadcast(const char* hook, Fn&& fn);
 
-    std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<std::unique_ptr<GameObject>> templates_;
+    ObjectList roots_;
+    ObjectList templates_;
     std::vector<Component*> components_;  // creation order; null where destroyed
     size_t forgotten_ = 0;                // nulls in components_ since the last compaction
-    std::vector<Component*> pendingAwake_;
-    std::vector<Component*> pendingStart_;
+    // Handles, so that a component freed while it waits needs no search to leave the lists.
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Object>> destroyQueue_;
     struct DelayedDestroy {
         Ref<Object> object;

@@ -1,9 +1,12 @@
 #include "host/scene/Content.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "host/scene/ContentError.h"
 
@@ -42,13 +45,14 @@ Content::Content(fs::path dir) : dir_(std::move(dir)) {
     if (list == build.end()) throw ContentError(shown, "", "", "scenes", "missing");
     if (!list->is_array() || list->empty()) {
         throw ContentError(shown, "", "", "scenes",
-                           "expected a non-empty array of scene names, got " + list->dump());
+                           "expected a non-empty array of scene names, got " + Excerpt(*list));
     }
     for (size_t i = 0; i < list->size(); ++i) {
         const json& entry = (*list)[i];
         const std::string where = "scenes[" + std::to_string(i) + "]";
         if (!entry.is_string() || !IsValidName(entry.get_ref<const std::string&>())) {
-            throw ContentError(shown, "", "", where, "expected a scene name, got " + entry.dump());
+            throw ContentError(shown, "", "", where,
+                               "expected a scene name, got " + Excerpt(entry));
         }
         const std::string& name = entry.get_ref<const std::string&>();
         std::error_code ec;
@@ -113,6 +117,33 @@ std::string Content::DisplayPath(const fs::path& file) {
 bool Content::IsValidName(std::string_view name) {
     return !name.empty() && name.front() != '.' &&
            name.find_first_of("/\\") == std::string_view::npos;
+}
+
+int Content::Depth(const json& value, int atMost) {
+    // Depth first with a stack of our own: a file may nest a hundred thousand levels.
+    std::vector<std::pair<const json*, int>> todo{{&value, 0}};
+    int deepest = 0;
+    while (!todo.empty()) {
+        const auto [j, level] = todo.back();
+        todo.pop_back();
+        if (!j->is_structured()) continue;
+        const int inside = level + 1;
+        deepest = std::max(deepest, inside);
+        if (deepest > atMost) return atMost + 1;
+        for (const json& child : *j) todo.emplace_back(&child, inside);
+    }
+    return deepest;
+}
+
+std::string Content::Excerpt(const json& value) {
+    // Printing recurses once per level, so a deep value is named, not printed.
+    constexpr int kPrintable = 16;
+    if (Depth(value, kPrintable) > kPrintable) {
+        return value.is_array() ? "[...] (nested too deep to show)"
+                                : "{...} (nested too deep to show)";
+    }
+    std::string s = value.dump();
+    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
 }
 
 }  // namespace kw

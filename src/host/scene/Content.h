@@ -41,6 +41,12 @@ public:
     static std::string DisplayPath(const std::filesystem::path& file);
     // A scene or template name: not empty, no path separators, not starting with a dot.
     static bool IsValidName(std::string_view name);
+    // How deeply a value nests (a number 0, [1] 1, [[1]] 2, ...), counted without recursion
+    // and only up to `atMost` + 1, so any file can be measured.
+    static int Depth(const nlohmann::json& value, int atMost);
+    // A value as messages quote it: its JSON text cut to 60 characters; one nested too deep
+    // to print safely is only named by its kind.
+    static std::string Excerpt(const nlohmann::json& value);
 
 private:
     std::filesystem::path dir_;

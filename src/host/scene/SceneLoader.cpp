@@ -22,6 +22,12 @@ namespace {
 // Never a valid template name, so no reference can reach the hidden holder.
 constexpr const char* kStagingName = "/loading";
 
+// How deep objects may nest in one file, and values inside a field or object key. Building,
+// copying and freeing a tree recurse once per level, as does reading or printing a value, so
+// without a bound a hand-made file could exhaust the stack.
+constexpr int kMaxObjectDepth = 64;
+constexpr int kMaxValueDepth = 32;
+
 const std::vector<std::string> kObjectKeys = {"name",      "active",     "layer",
                                               "position",  "rotation",   "scale",
                                               "keepAlive", "components", "children"};
@@ -120,7 +126,7 @@ public:
         for (size_t i = 0; i < objects->size(); ++i) {
             bool keep = false;
             BuildObject(file, (*objects)[i], holder, "", "objects[" + std::to_string(i) + "]",
-                        names, Place::SceneRoot, &keep);
+                        names, Place::SceneRoot, &keep, 1);
             keepAlive.push_back(keep);
         }
     }
@@ -185,9 +191,18 @@ private:
         return doc;
     }
 
-    static std::string Short(const json& j) {
-        std::string s = j.dump();
-        return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+    static std::string Short(const json& j) { return Content::Excerpt(j); }
+
+    // A value that nests deeper than a field can hold is refused before anything reads or
+    // prints it (both recurse once per level).
+    static void CheckValueDepth(const FileContext& file, const std::string& where,
+                                const std::string& component, const std::string& key,
+                                const json& v) {
+        if (Content::Depth(v, kMaxValueDepth) > kMaxValueDepth) {
+            throw ContentError(
+                file.shown, where, component, key,
+                "the value nests more than " + std::to_string(kMaxValueDepth) + " levels deep");
+        }
     }
 
     static void CheckKeys(const FileContext& file, const std::string& where, const json& j,
@@ -212,14 +227,20 @@ private:
         auto object = doc.find("object");
         if (object == doc.end()) throw ContentError(file.shown, "", "", "object", "missing");
         std::set<std::string> names;
-        BuildObject(file, *object, root, "", "object", names, Place::TemplateRoot, nullptr);
+        BuildObject(file, *object, root, "", "object", names, Place::TemplateRoot, nullptr, 1);
     }
 
-    // Builds one object (for a template root, fills `self`, already made) and its subtree.
+    // Builds one object (for a template root, fills `self`, already made) and its subtree;
+    // `level` is 1 for a root.
     void BuildObject(const FileContext& file, const json& j, GameObject* parentOrSelf,
                      const std::string& parentPath, const std::string& slot,
-                     std::set<std::string>& siblings, Place place, bool* keepAlive) {
+                     std::set<std::string>& siblings, Place place, bool* keepAlive, int level) {
         const std::string unnamed = parentPath.empty() ? slot : parentPath + "/" + slot;
+        if (level > kMaxObjectDepth) {
+            throw ContentError(
+                file.shown, parentPath, "", "children",
+                "objects nest more than " + std::to_string(kMaxObjectDepth) + " levels deep");
+        }
         if (!j.is_object()) {
             throw ContentError(file.shown, unnamed, "", "", "expected an object, got " + Short(j));
         }
@@ -248,6 +269,11 @@ private:
         }
         const std::string path = parentPath + "/" + name;
         CheckKeys(file, path, j, kObjectKeys);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() != "children" && it.key() != "components") {
+                CheckValueDepth(file, path, "", it.key(), it.value());
+            }
+        }
         if (!siblings.insert(name).second) {
             throw ContentError(file.shown, path, "", "name",
                                "another object at the same level has this name");
@@ -304,7 +330,7 @@ private:
             std::set<std::string> names;
             for (size_t i = 0; i < it->size(); ++i) {
                 BuildObject(file, (*it)[i], self, path, "children[" + std::to_string(i) + "]",
-                            names, Place::Child, nullptr);
+                            names, Place::Child, nullptr, level + 1);
             }
         }
     }
@@ -315,6 +341,7 @@ private:
         if (!j.is_object()) {
             throw ContentError(file.shown, path, slot, "", "expected an object, got " + Short(j));
         }
+
         auto typeIt = j.find("type");
         if (typeIt == j.end() || !typeIt->is_string()) {
             throw ContentError(
@@ -345,6 +372,7 @@ private:
                                    known.empty() ? "unknown field (the type has none)"
                                                  : "unknown field (known: " + Join(known) + ")");
             }
+            CheckValueDepth(file, path, typeName, field->name, it.value());
             CollectRefs(file, path, typeName, field->name, *field->type, it.value());
             fields.emplace_back(field, &it.value());
         }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <ostream>
-#include <vector>
 
 #include "host/core/HookFailures.h"
 #include "host/core/Random.h"
@@ -13,6 +13,7 @@
 #include "host/platform/Log.h"
 #include "host/platform/ProcessStats.h"
 #include "host/platform/Store.h"
+#include "host/platform/TimeHistogram.h"
 #include "host/platform/TraceWriter.h"
 #include "host/sim/ExitStatus.h"
 #include "host/sim/GameSession.h"
@@ -22,26 +23,15 @@ namespace kw {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+using Clock = std::chrono::steady_clock;
 
-void PrintStats(std::vector<double> stepsMs, std::ostream& out) {
-    double mean = 0, p50 = 0, p99 = 0, max = 0;
-    if (!stepsMs.empty()) {
-        for (double s : stepsMs) mean += s;
-        mean /= static_cast<double>(stepsMs.size());
-        std::sort(stepsMs.begin(), stepsMs.end());
-        auto at = [&](double q) {
-            size_t i = static_cast<size_t>(q * static_cast<double>(stepsMs.size() - 1) + 0.5);
-            return stepsMs[std::min(i, stepsMs.size() - 1)];
-        };
-        p50 = at(0.5);
-        p99 = at(0.99);
-        max = stepsMs.back();
-    }
+void PrintStats(const TimeHistogram& steps, std::ostream& out) {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "step_ms mean=%.4f p50=%.4f p99=%.4f max=%.4f frames=%zu rss_mb=%.1f "
+                  "step_ms mean=%.4f p50=%.4f p99=%.4f max=%.4f frames=%llu rss_mb=%.1f "
                   "failed_hooks=%llu\n",
-                  mean, p50, p99, max, stepsMs.size(), ResidentMemoryMb(),
+                  steps.Mean(), steps.Percentile(0.5), steps.Percentile(0.99), steps.Max(),
+                  static_cast<unsigned long long>(steps.count()), ResidentMemoryMb(),
                   static_cast<unsigned long long>(HookFailures::Count()));
     out << line;
 }
@@ -80,7 +70,10 @@ int RunSim(const SimOptions& options, std::ostream& out) {
         ScriptRunner runner(script, session, out);
         double stop = options.until.value_or(1e300);
         if (!options.until && !options.script) stop = 0;
-        std::vector<double> stepsMs;
+        // Only a run that prints its figures times its steps, in constant memory however
+        // long it runs.
+        std::optional<TimeHistogram> steps;
+        if (options.stats) steps.emplace();
         uint64_t frame = 0;
         while (true) {
             const double now = static_cast<double>(frame) * kFrame;
@@ -94,16 +87,18 @@ int RunSim(const SimOptions& options, std::ostream& out) {
             // Events of this frame carry the game time the frame reaches.
             trace.SetClock(Time::TimeSinceStart() + kFrame * Time::TimeScale(),
                            static_cast<int64_t>(frame));
-            auto t0 = std::chrono::steady_clock::now();
+            const Clock::time_point t0 = steps ? Clock::now() : Clock::time_point{};
             // Headless, real time is the unscaled time of this launch: it starts again at a
             // relaunch, as it would in a new process.
             session.Frame(kFrame, Time::UnscaledTime() + kFrame);
-            auto t1 = std::chrono::steady_clock::now();
-            stepsMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            if (steps) {
+                const Clock::time_point t1 = Clock::now();
+                steps->Add(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            }
             LocalClock::Advance(kFrame);
             ++frame;
         }
-        if (options.stats) PrintStats(std::move(stepsMs), out);
+        if (steps) PrintStats(*steps, out);
         session.Close();
     });
 }
