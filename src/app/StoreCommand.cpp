@@ -8,9 +8,27 @@
 #include "host/platform/TextFormat.h"
 
 namespace kw {
+namespace {
+
+// A key as `dump` shows it: bare when it is one word of printable ASCII without quotes or
+// backslashes, else as a JSON string, so that every entry stays one line of three fields.
+std::string ShownKey(const std::string& key) {
+    bool bare = !key.empty();
+    for (char c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u >= 0x7f || c == '"' || c == '\\') bare = false;
+    }
+    return bare ? key : QuoteJson(key);
+}
+
+}  // namespace
+
 void StoreCommand::Define(CLI::App& store) {
     store.require_subcommand(1, 1);
-    dump_ = store.add_subcommand("dump", "Print every key, its type and value");
+    dump_ = store.add_subcommand(
+        "dump",
+        "Print every key, its type and value, one line each: KEY TYPE VALUE. Strings, and "
+        "keys that are not one word of plain ASCII, are JSON-quoted");
     get_ = store.add_subcommand("get", "Print one key's value (absent if it has none)");
     get_->add_option("KEY", key_, "The key")->required();
     set_ = store.add_subcommand("set", "Write one key");
@@ -27,7 +45,7 @@ int StoreCommand::Run(const std::filesystem::path& storeFile) const {
         Store store = Store::Open(storeFile);
         if (dump_->parsed()) {
             for (const StoreEntry& e : store.Entries()) {
-                std::cout << e.key << ' ' << StoreTypeName(StoreTypeOf(e.value)) << ' '
+                std::cout << ShownKey(e.key) << ' ' << StoreTypeName(StoreTypeOf(e.value)) << ' '
                           << FormatStoreValue(e.value) << '\n';
             }
         } else if (get_->parsed()) {
@@ -36,14 +54,14 @@ int StoreCommand::Run(const std::filesystem::path& storeFile) const {
             if (type_ == "int") {
                 int32_t v;
                 if (!ParseInt(value_, v)) {
-                    std::cerr << "store set: \"" << value_ << "\" is not a 32-bit integer\n";
+                    log::Error("store set: \"" + value_ + "\" is not a 32-bit integer");
                     return 2;
                 }
                 store.SetInt(key_, v);
             } else if (type_ == "float") {
                 float v;
                 if (!ParseFloat(value_, v)) {
-                    std::cerr << "store set: \"" << value_ << "\" is not a number\n";
+                    log::Error("store set: \"" + value_ + "\" is not a number");
                     return 2;
                 }
                 store.SetFloat(key_, v);

@@ -21,6 +21,7 @@ namespace {
 struct CommonOptions {
     std::string dataDir;
     std::string contentDir = KW_SOURCE_CONTENT_DIR;
+    std::string seedText;  // as given; checked by SeedValidator
     uint64_t seed = 0;
     bool dev = false;
     std::string logLevel = "info";
@@ -54,6 +55,44 @@ CLI::Validator SecondsValidator() {
         "SECONDS");
 }
 
+// Decimal digits only, 0 to 2^64-1. (CLI11 alone turns "-1", "18446744073709551616" and
+// "1e23" into seed 0, so a typed seed could silently be another one.)
+bool ParseSeed(const std::string& text, uint64_t& seed) {
+    if (text.empty() || text.size() > 20) return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const auto digit = static_cast<uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    seed = value;
+    return true;
+}
+
+CLI::Validator SeedValidator() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            uint64_t seed = 0;
+            if (!ParseSeed(text, seed)) {
+                return "expected a whole number from 0 to 18446744073709551615, got " +
+                       kw::log::OneLine(text);
+            }
+            return {};
+        },
+        "N");
+}
+
+// An empty --data-dir would otherwise mean the default one: the player's real save.
+CLI::Validator NonEmptyDirValidator() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text.empty()) return "an empty DIR; leave the option out to use the default";
+            return {};
+        },
+        "DIR");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,11 +102,14 @@ int main(int argc, char** argv) {
     CommonOptions common;
     app.add_option("--data-dir", common.dataDir,
                    "Where the saved game and the log live (default $XDG_DATA_HOME/keepwatch, "
-                   "else ~/.local/share/keepwatch)");
+                   "else ~/.local/share/keepwatch)")
+        ->check(NonEmptyDirValidator());
     app.add_option("--content", common.contentDir, "The content folder (scenes, templates)")
         ->check(CLI::ExistingDirectory);
     CLI::Option* seedOption =
-        app.add_option("--seed", common.seed, "Seed of the game's random numbers");
+        app.add_option("--seed", common.seedText,
+                       "Seed of the game's random numbers, 0 to 18446744073709551615")
+            ->check(SeedValidator());
     app.add_flag("--dev", common.dev,
                  "Developer buttons (the window and the sim) and keys N and T (the window)");
     app.add_option("--log-level", common.logLevel, "debug, info, warning, error or off")
@@ -112,6 +154,7 @@ int main(int argc, char** argv) {
         int status = app.exit(e);
         return status == 0 ? 0 : 2;
     }
+    ParseSeed(common.seedText, common.seed);
     kw::log::Level level;
     kw::log::ParseLevel(common.logLevel, level);
     kw::log::SetLevel(level);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -180,6 +181,48 @@ TEST_F(LocalClockTest, VirtualClockMovesOnlyWhenTold) {
 
     LocalClock::UseVirtualClock(start);  // a restart forgets earlier moves
     EXPECT_EQ(LocalClock::Now(), start);
+}
+
+// Every date the clock gives must be one the saved leave time can be read back from.
+TEST_F(LocalClockTest, StaysWithinTheYearsOneTo9999) {
+    EXPECT_EQ(DateTime::Max(), At(9999, 12, 31, 23, 59, 59, 999999));
+    DateTime back;
+    ASSERT_TRUE(ParseDateTime(FormatDateTime(DateTime::Max()), back));
+    ASSERT_TRUE(ParseDateTime(FormatDateTime(DateTime::Min()), back));
+
+    const DateTime start = At(2026, 1, 1, 12);
+    const double toEnd = DiffSeconds(DateTime::Max(), start);
+    const double toStart = DiffSeconds(start, DateTime::Min());
+    for (double away : {1e15, -1e15, toEnd + 1, -toStart - 1, double{NAN}, double{INFINITY}}) {
+        LocalClock::UseVirtualClock(start);
+        EXPECT_FALSE(LocalClock::CanJump(away)) << away;
+        EXPECT_FALSE(LocalClock::Jump(away)) << away;
+        EXPECT_EQ(LocalClock::Now(), start) << away;  // a refused jump moves nothing
+    }
+    LocalClock::UseVirtualClock(start);
+    EXPECT_TRUE(LocalClock::Jump(-toStart));
+    EXPECT_EQ(LocalClock::Now(), DateTime::Min());
+    EXPECT_TRUE(LocalClock::Jump(DiffSeconds(At(9999, 12, 31, 23, 59, 59), DateTime::Min())));
+    EXPECT_EQ(FormatDateTime(LocalClock::Now()), "12/31/9999 23:59:59");
+    EXPECT_FALSE(LocalClock::Jump(1));
+
+    LocalClock::UseRealClock();
+    EXPECT_FALSE(LocalClock::Jump(1e12));  // the offset from the wall clock is held too
+    EXPECT_TRUE(LocalClock::Now().InRange());
+}
+
+TEST_F(LocalClockTest, ARunningClockStopsAtTheEndOf9999) {
+    LocalClock::UseVirtualClock(At(9999, 12, 31, 23, 59, 58));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 600; ++i) LocalClock::Advance(1.0 / 60);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LocalClock::Now(), DateTime::Max());
+    EXPECT_EQ(FormatDateTime(LocalClock::Now()), "12/31/9999 23:59:59");
+    // One warning, not one per frame.
+    EXPECT_EQ(err,
+              "[warning] local clock: reached 12/31/9999 23:59:59, the last date it can "
+              "keep; it stays there\n");
+    EXPECT_TRUE(LocalClock::Jump(-1));
 }
 
 TEST_F(LocalClockTest, RealClockIsTheLocalWallClock) {

@@ -65,7 +65,8 @@ TEST_F(ProgramTest, StoreCommandRoundTripsAndTheSimSeesIt) {
     r = OnData({"store", "dump"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
-              "_gems int 25\n_money float 1500.4\nplayer name string \"Knight \\\"Bob\\\"\"\n");
+              "_gems int 25\n_money float 1500.4\n\"player name\" string \"Knight "
+              "\\\"Bob\\\"\"\n");
 
     const fs::path script = Write("money.kws", "at 0 print store _money\n");
     r = OnData({"sim", "--script", script.string()});
@@ -84,6 +85,7 @@ TEST_F(ProgramTest, StoreCommandRoundTripsAndTheSimSeesIt) {
 
 TEST_F(ProgramTest, BadOptionsAndScriptsExitWithStatus2) {
     const fs::path bad = Write("bad.kws", "at 0 print store _money\nat 1 jump\n");
+    const fs::path far = Write("far.kws", "at 0 clock +300000000000\nat 0 print store _money\n");
     const std::string data = data_.string();
     // A usage error wins over a data dir that could not be used.
     const std::string unusable = (Write("plain-file", "") / "data").string();
@@ -100,6 +102,18 @@ TEST_F(ProgramTest, BadOptionsAndScriptsExitWithStatus2) {
         {{"--data-dir", data, "sim", "--script", (dir_ / "missing.kws").string()}, "missing.kws"},
         {{"--data-dir", data, "sim", "--script", bad.string()},
          "bad.kws:2: unknown command 'jump'"},
+        // An empty dir would quietly be the player's real save.
+        {{"--data-dir", "", "sim", "--until", "1"}, "--data-dir: an empty DIR"},
+        {{"--data-dir", data, "--seed", "-1", "sim", "--until", "1"},
+         "--seed: expected a whole number from 0 to 18446744073709551615, got -1"},
+        {{"--data-dir", data, "--seed", "18446744073709551616", "sim", "--until", "1"},
+         "got 18446744073709551616"},
+        {{"--data-dir", data, "--seed", "1e23", "sim", "--until", "1"}, "got 1e23"},
+        {{"--data-dir", data, "sim", "--script", "/dev/zero"},
+         "/dev/zero: the script file is larger than 16 MiB"},
+        {{"--data-dir", data, "sim", "--script", far.string()},
+         "far.kws:1: clock +300000000000: the local clock stands at 01/01/2026 12:00:00 and "
+         "would leave the years 1 to 9999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -137,6 +151,65 @@ TEST_F(ProgramTest, DamagedStoreIsMovedAsideAndTheSimRuns) {
 }
 
 // Also the default content running a second of the game.
+TEST_F(ProgramTest, EdgeSeedsAndTheLastDateAreKept) {
+    const fs::path script = Write("last.kws", "at 2 print store LastSession\nat 2 app quit\n");
+    ProgramResult r = OnData({"--seed", "18446744073709551615", "sim", "--script", script.string(),
+                              "--clock", "12/31/9999 23:59:58"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // The clock stops at the last second it can save rather than run into the year 10000.
+    EXPECT_NE(r.err.find("[warning] local clock: reached 12/31/9999 23:59:59"), std::string::npos)
+        << r.err;
+    r = OnData({"store", "get", "LastSession"});
+    EXPECT_EQ(r.out, "\"12/31/9999 23:59:59\"\n");
+}
+
+TEST_F(ProgramTest, AnUnwritableTraceStopsTheRunWithStatus1) {
+    ProgramResult r = OnData({"sim", "--until", "5", "--trace", "/dev/full"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("[error] --trace: cannot write trace file /dev/full"), std::string::npos)
+        << r.err;
+    r = OnData({"sim", "--until", "1", "--trace", (dir_ / "no" / "t.jsonl").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot open trace file"), std::string::npos) << r.err;
+}
+
+// Text from a saved game, a script file or a key must not forge log lines, drive the
+// terminal or break a line of `store dump`.
+TEST_F(ProgramTest, OutsideTextCannotForgeLinesOrDriveTheTerminal) {
+    const auto checkLines = [](const std::string& err) {
+        for (const std::string& line : Lines(err)) {
+            EXPECT_EQ(line.rfind("[", 0), 0u) << line;
+            for (char c : line) {
+                EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << line;
+            }
+        }
+    };
+    ASSERT_EQ(OnData({"store", "set", "LastSession", "string",
+                      "01/01/2026\r\n[error] forged\x1b[2J\x1b[H"})
+                  .status,
+              0);
+    ProgramResult r = OnData({"sim", "--until", "0"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("cannot read \"01/01/2026\\r\\n[error] forged\\x1b[2J\\x1b[H\""),
+              std::string::npos)
+        << r.err;
+    checkLines(r.err);
+
+    static const char kBinary[] = "at 0 \0\0\xff\x1b[31m junk\nat 1 until 1\n";
+    const fs::path binary = Write("binary.kws", std::string(kBinary, sizeof kBinary - 1));
+    r = OnData({"sim", "--script", binary.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("binary.kws:1: unknown command '\\x00\\x00\\xff\\x1b[31m'"),
+              std::string::npos)
+        << r.err;
+    checkLines(r.err);
+
+    ASSERT_EQ(OnData({"store", "set", "a\nforged int 1", "int", "2"}).status, 0);
+    r = OnData({"store", "dump"});
+    EXPECT_NE(r.out.find("\"a\\nforged int 1\" int 2\n"), std::string::npos) << r.out;
+    for (const std::string& line : Lines(r.out)) EXPECT_NE(line.rfind("forged", 0), 0u) << r.out;
+}
+
 TEST_F(ProgramTest, StatsLineAfterARunOfTheDefaultContent) {
     ProgramResult r = OnData({"sim", "--until", "1", "--stats"});
     EXPECT_EQ(r.status, 0) << r.err;

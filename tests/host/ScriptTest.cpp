@@ -272,6 +272,9 @@ const BadScript kBadScripts[] = {
     {"at 1 tap -1 5", 1, "X -1 is off"},
     {"at 1 clock 5", 1, "the change needs a sign, '+5' or '-5'"},
     {"at 1 clock +5s", 1, "bad change '+5s'"},
+    // Longer than the whole calendar, wherever the clock stands.
+    {"at 1 clock +400000000000", 1, "'+400000000000' moves the local clock past the years 1"},
+    {"at 1 relaunch -400000000000", 1, "'-400000000000' moves the local clock past the years"},
     // Closed word lists.
     {"at 1 key escape", 1,
      "unknown key name 'escape': key names are case-sensitive, "
@@ -399,6 +402,35 @@ TEST(ScriptTest, LoadReadsAFileAndNamesAMissingOne) {
             EXPECT_EQ(std::string(error.what()).rfind(unreadable.string() + ": cannot open", 0), 0u)
                 << error.what();
         }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A script is typed by hand: a file past the limit is a wrong file, and a device that
+// never ends must not be read until memory runs out.
+TEST(ScriptTest, LoadRefusesAFileOverTheSizeLimit) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("kw_script_test_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path big = dir / "big.kws";
+    std::ofstream(big, std::ios::binary) << "at 0 print count Enemy\n";
+    std::filesystem::resize_file(big, kMaxScriptBytes + 1);
+    for (const std::filesystem::path& path : {big, std::filesystem::path("/dev/zero")}) {
+        try {
+            Script::Load(path);
+            ADD_FAILURE() << "loaded " << path;
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      path.string() + ": the script file is larger than 16 MiB");
+        }
+    }
+    // At the limit it is read: the zero padding after the first line is the line at fault.
+    std::filesystem::resize_file(big, kMaxScriptBytes);
+    try {
+        Script::Load(big);
+        ADD_FAILURE() << "parsed without an error";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(error.Line(), 2);
     }
     std::filesystem::remove_all(dir);
 }

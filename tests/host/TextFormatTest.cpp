@@ -136,6 +136,31 @@ TEST(TextFormatTest, QuoteJsonTable) {
     }
 }
 
+// Invalid UTF-8 (a name typed on another device, a damaged save) must not make the text
+// unreadable as JSON: each bad byte becomes U+FFFD and valid sequences stay.
+TEST(TextFormatTest, QuoteJsonReplacesInvalidUtf8) {
+    const std::string r = "\xef\xbf\xbd";
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"\xff", r},
+        {"a\x80"
+         "b",
+         "a" + r + "b"},
+        {"cut \xe2\x9c", "cut " + r + r},
+        {"\xc0\xaf", r + r},                  // overlong "/"
+        {"\xed\xa0\x80", r + r + r},          // a surrogate
+        {"\xf4\x90\x80\x80", r + r + r + r},  // past U+10FFFF
+        {"ok \xf0\x9f\x8f\xb0 \xc3\xa9", "ok \xf0\x9f\x8f\xb0 \xc3\xa9"},
+    };
+    for (const auto& c : cases) {
+        const std::string quoted = QuoteJson(c.in);
+        EXPECT_EQ(quoted, "\"" + c.out + "\"") << c.in;
+        EXPECT_EQ(nlohmann::json::parse(quoted).get<std::string>(), c.out);
+    }
+}
+
 TEST(TextFormatTest, ParseFloatTable) {
     const struct {
         const char* text;

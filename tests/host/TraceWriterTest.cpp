@@ -118,6 +118,37 @@ TEST_F(TraceWriterTest, OpenFailsWithAReasonAndTruncatesOnReopen) {
     EXPECT_NE(lines[0].find("second"), std::string::npos);
 }
 
+TEST_F(TraceWriterTest, LinesStayValidJsonForAnyText) {
+    TraceWriter trace;
+    ASSERT_TRUE(trace.Open(path_));
+    trace.Event("store", {{"key", "name\xff"}, {"value", std::string("Bob\xc3\0\x1b", 6)}});
+    trace.Event(
+        "bad\x80"
+        "event",
+        {{"key\xe2\x9c", 1}});
+    std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    }
+    nlohmann::json store = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(store["key"], "name\xef\xbf\xbd");
+    EXPECT_EQ(store["value"], std::string("Bob\xef\xbf\xbd\0\x1b", 8));
+}
+
+TEST_F(TraceWriterTest, AFailedWriteClosesTheTraceAndSaysSo) {
+    TraceWriter trace;
+    ASSERT_TRUE(trace.Open("/dev/full"));
+    EXPECT_FALSE(trace.WriteFailed());
+    trace.Event("first");
+    EXPECT_TRUE(trace.WriteFailed());
+    EXPECT_FALSE(trace.IsOpen());
+    EXPECT_NE(trace.LastError().find("cannot write trace file /dev/full"), std::string::npos)
+        << trace.LastError();
+    ASSERT_TRUE(trace.Open(path_));  // a new file starts clean
+    EXPECT_FALSE(trace.WriteFailed());
+}
+
 TEST_F(TraceWriterTest, ProcessWideAccessor) {
     EXPECT_EQ(Trace(), nullptr);
     {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "host/platform/Log.h"
+
 namespace kw {
 namespace {
 
@@ -57,6 +59,7 @@ struct ClockState {
     bool isVirtual = false;
     int64_t base = 0;
     double carry = 0;
+    bool stoppedAtEnd = false;  // the end-of-range warning has been logged for this clock
 };
 
 ClockState& State() {
@@ -75,15 +78,40 @@ int64_t WallMicros() {
                             static_cast<int>(ts.tv_nsec / 1000));
 }
 
-void Move(double seconds) {
-    if (!std::isfinite(seconds)) return;
+const int64_t kMaxMicros =
+    MicrosFromFields(9999, 12, 31, 23, 59, 59, static_cast<int>(kMicrosPerSecond - 1));
+
+// Where the clock would read after moving by `seconds`, in whole microseconds, and the
+// carry that would remain. Caller holds the mutex.
+int64_t MovedBase(const ClockState& s, double seconds, double& carry) {
     seconds = std::clamp(seconds, -kMaxMoveSeconds, kMaxMoveSeconds);
-    ClockState& s = State();
-    std::lock_guard lock(s.mutex);
     double total = s.carry + seconds * 1e6;
     double whole = std::floor(total);
-    s.base += static_cast<int64_t>(whole);
-    s.carry = total - whole;
+    carry = total - whole;
+    return s.base + static_cast<int64_t>(whole);
+}
+
+// The reading for a base and carry, before it is held to the supported range.
+int64_t Reading(const ClockState& s, int64_t base, double carry) {
+    int64_t now = base + (carry >= 0.5 ? 1 : 0);
+    if (!s.isVirtual) now += WallMicros();
+    return now;
+}
+
+// Moves the clock by `seconds` (only when `apply`) if its reading stays in years 1..9999.
+bool JumpWithinRange(double seconds, bool apply) {
+    if (!std::isfinite(seconds)) return false;
+    ClockState& s = State();
+    std::lock_guard lock(s.mutex);
+    double carry = 0;
+    int64_t base = MovedBase(s, seconds, carry);
+    int64_t now = Reading(s, base, carry);
+    if (now < 0 || now > kMaxMicros) return false;
+    if (apply) {
+        s.base = base;
+        s.carry = carry;
+    }
+    return true;
 }
 
 // Accepts `count` digits exactly, or 1..count when `exact` is false.
@@ -134,6 +162,10 @@ CivilTime DateTime::ToCivil() const {
     c.minute = static_cast<int>(seconds / 60 % 60);
     c.second = static_cast<int>(seconds % 60);
     return c;
+}
+
+DateTime DateTime::Max() {
+    return DateTime{kMaxMicros};
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
@@ -187,9 +219,8 @@ bool ParseDateTime(std::string_view text, DateTime& out) {
 DateTime LocalClock::Now() {
     ClockState& s = State();
     std::lock_guard lock(s.mutex);
-    int64_t now = s.base + (s.carry >= 0.5 ? 1 : 0);
-    if (!s.isVirtual) now += WallMicros();
-    return DateTime{now};
+    // A wall clock set to an odd date must not give a date that cannot be saved either.
+    return DateTime{std::clamp<int64_t>(Reading(s, s.base, s.carry), 0, kMaxMicros)};
 }
 
 void LocalClock::UseRealClock() {
@@ -198,14 +229,16 @@ void LocalClock::UseRealClock() {
     s.isVirtual = false;
     s.base = 0;
     s.carry = 0;
+    s.stoppedAtEnd = false;
 }
 
 void LocalClock::UseVirtualClock(DateTime start) {
     ClockState& s = State();
     std::lock_guard lock(s.mutex);
     s.isVirtual = true;
-    s.base = start.micros;
+    s.base = std::clamp<int64_t>(start.micros, 0, kMaxMicros);
     s.carry = 0;
+    s.stoppedAtEnd = false;
 }
 
 bool LocalClock::IsVirtual() {
@@ -215,12 +248,35 @@ bool LocalClock::IsVirtual() {
 }
 
 void LocalClock::Advance(double seconds) {
-    if (!IsVirtual()) return;
-    Move(seconds);
+    if (!std::isfinite(seconds)) return;
+    bool stopped = false;
+    {
+        ClockState& s = State();
+        std::lock_guard lock(s.mutex);
+        if (!s.isVirtual) return;
+        double carry = 0;
+        int64_t base = MovedBase(s, seconds, carry);
+        if (base > kMaxMicros || (base == kMaxMicros && carry >= 0.5)) {
+            base = kMaxMicros;
+            carry = 0;
+            stopped = !s.stoppedAtEnd;
+            s.stoppedAtEnd = true;
+        }
+        s.base = std::max<int64_t>(base, 0);
+        s.carry = carry;
+    }
+    if (stopped) {
+        log::Warning("local clock: reached " + FormatDateTime(DateTime::Max()) +
+                     ", the last date it can keep; it stays there");
+    }
 }
 
-void LocalClock::Jump(double seconds) {
-    Move(seconds);
+bool LocalClock::CanJump(double seconds) {
+    return JumpWithinRange(seconds, false);
+}
+
+bool LocalClock::Jump(double seconds) {
+    return JumpWithinRange(seconds, true);
 }
 
 }  // namespace kw

@@ -3,7 +3,9 @@
 // virtual clock that only moves when the sim says so (a frame's time, or `clock +S`), so a
 // scripted run sees the same dates every time.
 // Dates are proleptic Gregorian local time with no time zone attached; the supported
-// range is years 1 to 9999.
+// range is years 1 to 9999, the dates that the saved "LastSession" text can hold and be
+// read back from. The clock never leaves it: a jump that would is refused, and a running
+// clock that reaches the last second of 9999 stops there (one warning says so).
 
 #include <cstdint>
 #include <optional>
@@ -29,8 +31,14 @@ struct DateTime {
     // Calendar fields of this instant.
     CivilTime ToCivil() const;
     // This instant moved by a (possibly fractional or negative) number of seconds,
-    // rounded to the microsecond.
+    // rounded to the microsecond; it may fall outside years 1..9999 (see InRange).
     DateTime AddSeconds(double seconds) const;
+    // 0001-01-01 00:00:00, the first supported instant.
+    static DateTime Min() { return DateTime{0}; }
+    // 9999-12-31 23:59:59.999999, the last supported instant.
+    static DateTime Max();
+    // Whether this instant lies in years 1..9999.
+    bool InRange() const { return micros >= Min().micros && micros <= Max().micros; }
 
     friend auto operator<=>(const DateTime&, const DateTime&) = default;
 };
@@ -60,11 +68,15 @@ public:
     static void UseVirtualClock(DateTime start);
     static bool IsVirtual();
     // Moves the virtual clock by one frame's time; sub-microsecond remainders are kept, so
-    // 60 steps of 1/60 s make exactly one second. Ignored by the real clock.
+    // 60 steps of 1/60 s make exactly one second. Ignored by the real clock. At the end of
+    // 9999 the clock stops, with one warning in the log.
     static void Advance(double seconds);
     // Moves the clock by S seconds (`clock +S`; fractional or negative). On the real clock
-    // this adds to an offset from the wall clock.
-    static void Jump(double seconds);
+    // this adds to an offset from the wall clock. False, and the clock left where it is,
+    // for a non-finite S or one that would take Now() outside years 1..9999.
+    static bool Jump(double seconds);
+    // Whether Jump(seconds) would succeed now.
+    static bool CanJump(double seconds);
 };
 
 }  // namespace kw

@@ -1,6 +1,11 @@
 #pragma once
 // The platform log: one line per message to stderr and, once a data dir is known, to
 // keepwatch.log inside it. Game code logs through these and never prints directly.
+// Messages often echo text from outside (a saved value, a script line, a file name), so
+// every line is made safe here, once: control bytes and invalid UTF-8 are escaped (\n, \r,
+// \t, \xHH, \u0085), a quoted value ("..." or '...') is cut after kMaxQuotedBytes and the
+// whole message after kMaxMessageBytes, each cut saying how much was left out. A line in
+// the log is therefore always one line, and a terminal shows it as text.
 
 #include <filesystem>
 #include <sstream>
@@ -22,6 +27,13 @@ bool OpenFile(const std::filesystem::path& file);
 void CloseFile();
 
 void Write(Level level, std::string_view message);
+
+// How much of one quoted value a log line keeps.
+inline constexpr size_t kMaxQuotedBytes = 300;
+// How much of a whole message a log line keeps.
+inline constexpr size_t kMaxMessageBytes = 2000;
+// The message as Write prints it (without the level prefix and newline).
+std::string OneLine(std::string_view message);
 
 inline void Debug(std::string_view m) {
     Write(Level::Debug, m);

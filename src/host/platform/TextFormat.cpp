@@ -148,11 +148,42 @@ std::string FormatTrimmed(double value, int decimals) {
     return text;
 }
 
+size_t Utf8SequenceLength(std::string_view text, size_t pos) {
+    if (pos >= text.size()) return 0;
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = at(pos);
+    if (lead < 0x80) return 1;
+    size_t length = 0;
+    // The second byte's range rules out overlong forms, surrogates and code points past
+    // U+10FFFF; later bytes are plain continuation bytes.
+    unsigned char low = 0x80, high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0) low = 0xa0;
+        if (lead == 0xed) high = 0x9f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0) low = 0x90;
+        if (lead == 0xf4) high = 0x8f;
+    } else {
+        return 0;
+    }
+    if (pos + length > text.size()) return 0;
+    if (at(pos + 1) < low || at(pos + 1) > high) return 0;
+    for (size_t i = 2; i < length; ++i) {
+        if (at(pos + i) < 0x80 || at(pos + i) > 0xbf) return 0;
+    }
+    return length;
+}
+
 std::string QuoteJson(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
-    for (char c : text) {
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -172,10 +203,23 @@ std::string QuoteJson(std::string_view text) {
                     out += "\\u00";
                     out += kHex[(c >> 4) & 0xf];
                     out += kHex[c & 0xf];
+                } else if (static_cast<unsigned char>(c) >= 0x80) {
+                    // JSON text is UTF-8: a byte that starts no valid sequence becomes U+FFFD,
+                    // so a reader never rejects the line.
+                    const size_t length = Utf8SequenceLength(text, i);
+                    if (length == 0) {
+                        out += "\xef\xbf\xbd";
+                        ++i;
+                    } else {
+                        out.append(text.substr(i, length));
+                        i += length;
+                    }
+                    continue;
                 } else {
                     out += c;
                 }
         }
+        ++i;
     }
     out += '"';
     return out;

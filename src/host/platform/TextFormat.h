@@ -20,8 +20,12 @@ std::string FormatDouble(double value);
 std::string FormatTrimmed(double value, int decimals);
 
 // A JSON string literal with its quotes: escapes \" \\ \n \t and other control characters
-// as \u00xx; every other byte (UTF-8 included) is copied as is.
+// as \u00xx; valid UTF-8 is copied as is, and each byte that is not part of a valid UTF-8
+// sequence becomes U+FFFD, so the result is always valid JSON.
 std::string QuoteJson(std::string_view text);
+// The length (1..4) of the valid UTF-8 sequence starting at text[pos]; 0 for a byte that
+// starts none (a stray continuation byte, an overlong form, a surrogate, a cut sequence).
+size_t Utf8SequenceLength(std::string_view text, size_t pos);
 
 // Whole-text parses: no surrounding blanks, nothing left over, false leaves `out` untouched.
 // Decimal or exponent notation, or inf/-inf/nan; false if beyond the float range (values

@@ -53,6 +53,7 @@ bool TraceWriter::Open(const std::filesystem::path& path) {
     std::lock_guard lock(mutex_);
     if (int old = fd_.exchange(-1); old >= 0) ::close(old);
     path_ = path;
+    writeFailed_.store(false);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error_ = log::Cat("cannot open trace file ", path.string(), ": ", std::strerror(errno));
@@ -133,7 +134,7 @@ void TraceWriter::WriteLine(double t, int64_t frame, std::string_view event,
         if (n <= 0) {
             error_ = log::Cat("cannot write trace file ", path_.string(), ": ",
                               n < 0 ? std::strerror(errno) : "nothing written");
-            log::Warning(log::Cat(error_, "; tracing stops"));
+            writeFailed_.store(true);
             fd_.store(-1);
             ::close(fd);
             return;

@@ -6,6 +6,7 @@
 // dropped (12.5, 20, 0.017): readable, and blind to the last-bit noise of summed frame times.
 // Floats use FormatFloat, doubles FormatDouble, strings QuoteJson; a non-finite float or
 // double is written as the string "inf", "-inf" or "nan" so the line stays valid JSON.
+// Every line is valid JSON whatever the text fields hold: invalid UTF-8 becomes U+FFFD.
 
 #include <atomic>
 #include <cstdint>
@@ -61,6 +62,9 @@ public:
     // Stops writing; later events are dropped.
     void Close();
     bool IsOpen() const { return fd_.load() >= 0; }
+    // Whether a line could not be written since Open: the file was closed then, and its
+    // owner should treat the trace as lost (LastError says why).
+    bool WriteFailed() const { return writeFailed_.load(); }
     // Why Open failed or writing stopped, naming the file; empty if all went well.
     std::string LastError() const;
 
@@ -82,6 +86,7 @@ private:
 
     mutable std::mutex mutex_;
     std::atomic<int> fd_{-1};
+    std::atomic<bool> writeFailed_{false};
     std::filesystem::path path_;
     std::string error_;
     double t_ = 0;

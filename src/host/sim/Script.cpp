@@ -2,11 +2,15 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <locale>
 #include <sstream>
 #include <utility>
+
+#include "host/platform/LocalClock.h"
+#include "host/platform/Log.h"
 
 namespace kw {
 
@@ -122,6 +126,7 @@ private:
     void Target(ScriptCommand& command);
     float CanvasCoordinate(std::string_view what, double limit);
     double Seconds(const Token& token, std::string_view what);
+    void CheckClockMove(double seconds, const Token& token) const;
 
     void ParseCommand(ScriptCommand& command);
     void ParseSet(ScriptCommand& command);
@@ -281,6 +286,13 @@ double LineParser::Seconds(const Token& token, std::string_view what) {
     return value;
 }
 
+void LineParser::CheckClockMove(double seconds, const Token& token) const {
+    // Wherever the clock stands, a move longer than the whole calendar leaves it.
+    if (std::fabs(seconds) > DiffSeconds(DateTime::Max(), DateTime::Min())) {
+        FailUsage(Quote(token.raw) + " moves the local clock past the years 1 to 9999");
+    }
+}
+
 ParsedLine LineParser::Parse() {
     ParsedLine parsed;
     ScriptCommand& command = parsed.command;
@@ -357,6 +369,7 @@ void LineParser::ParseCommand(ScriptCommand& command) {
                 !ParseDecimal(token.text, true, command.clockDelta)) {
                 FailUsage("bad time away " + Quote(token.raw) + ", expected +SECONDS or -SECONDS");
             }
+            CheckClockMove(command.clockDelta, token);
         }
         End();
     } else if (command_ == "ads") {
@@ -466,6 +479,7 @@ void LineParser::ParseClock(ScriptCommand& command) {
         FailUsage("the change needs a sign, '+" + token.text + "' or '-" + token.text +
                   "', found " + Quote(token.raw));
     }
+    CheckClockMove(command.clockDelta, token);
     End();
 }
 
@@ -543,8 +557,10 @@ void LineParser::ParsePrint(ScriptCommand& command) {
 
 }  // namespace
 
+// what() is read as a C string, which a NUL byte from a binary file would cut short: the
+// message is kept in the form the log shows it.
 ScriptError::ScriptError(std::string_view fileName, int line, std::string_view what)
-    : std::runtime_error(MakeMessage(fileName, line, what)), line_(line) {}
+    : std::runtime_error(log::OneLine(MakeMessage(fileName, line, what))), line_(line) {}
 
 Script Script::Parse(std::string_view text, std::string_view fileName) {
     Script script;
@@ -605,10 +621,19 @@ Script Script::Load(const std::filesystem::path& path) {
         throw ScriptError(path.string(), 0,
                           std::string("cannot open the script file: ") + std::strerror(errno));
     }
-    std::ostringstream contents;
-    contents << in.rdbuf();
+    // Read at most one byte past the limit: a device such as /dev/zero never ends.
+    std::string contents;
+    char chunk[65536];
+    while (contents.size() <= kMaxScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0) {
+        contents.append(chunk, static_cast<size_t>(in.gcount()));
+    }
     if (in.bad()) throw ScriptError(path.string(), 0, "cannot read the script file");
-    return Parse(contents.str(), path.string());
+    if (contents.size() > kMaxScriptBytes) {
+        throw ScriptError(path.string(), 0,
+                          "the script file is larger than " +
+                              std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MiB");
+    }
+    return Parse(contents, path.string());
 }
 
 std::optional<double> Script::StopTime() const {

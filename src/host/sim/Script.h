@@ -12,7 +12,8 @@
 
 namespace kw {
 
-// A bad script line or an unreadable script file; what() reads "FILE:LINE: what is wrong".
+// A bad script line or an unreadable script file; what() reads "FILE:LINE: what is wrong",
+// as one line the way the log shows it (control bytes escaped, long quoted words cut).
 class ScriptError : public std::runtime_error {
 public:
     // line 0 blames the whole file; an empty file name leaves out the "FILE:" part.
@@ -77,12 +78,17 @@ struct ScriptCommand {
     friend bool operator==(const ScriptCommand&, const ScriptCommand&) = default;
 };
 
+// The largest script file Load reads; a script is typed by hand, so anything bigger is a
+// wrong file (or a device that never ends).
+inline constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
+
 // A parsed script: its commands in file order, times never decreasing.
 class Script {
 public:
     // Parses a whole script; the first bad line throws ScriptError naming fileName.
     static Script Parse(std::string_view text, std::string_view fileName = {});
-    // Reads and parses a script file; an unreadable file throws ScriptError naming it.
+    // Reads and parses a script file; an unreadable file, or one over kMaxScriptBytes,
+    // throws ScriptError naming it.
     static Script Load(const std::filesystem::path& path);
 
     // The commands in file order.

@@ -41,6 +41,14 @@ void ScriptRunner::Fail(const ScriptCommand& c, const std::string& what) const {
     throw ScriptError(script_.FileName(), c.line, what);
 }
 
+void ScriptRunner::ClockOutOfRange(const ScriptCommand& c) const {
+    // A date past 9999 would be saved as a leave time that no later launch can read.
+    Fail(c, log::Cat(c.kind == ScriptCommand::Kind::Clock ? "clock " : "relaunch ",
+                     c.clockDelta >= 0 ? "+" : "", FormatTrimmed(c.clockDelta, 6),
+                     ": the local clock stands at ", FormatDateTime(LocalClock::Now()),
+                     " and would leave the years 1 to 9999"));
+}
+
 void ScriptRunner::RunDue(double now) {
     const auto& commands = script_.Commands();
     // A line timed at the stop still runs (the script may stop on a time between two frames:
@@ -116,9 +124,10 @@ void ScriptRunner::Run(const ScriptCommand& c, double now) {
             App(c, now);
             break;
         case Kind::Clock:
-            LocalClock::Jump(c.clockDelta);
+            if (!LocalClock::Jump(c.clockDelta)) ClockOutOfRange(c);
             break;
         case Kind::Relaunch:
+            if (!LocalClock::CanJump(c.clockDelta)) ClockOutOfRange(c);
             session_.Relaunch(c.clockDelta);
             break;
         case Kind::Ads:

@@ -46,6 +46,8 @@ private:
     void Screenshot(const ScriptCommand& c);
     // Throws ScriptError naming the command's line.
     [[noreturn]] void Fail(const ScriptCommand& c, const std::string& what) const;
+    // Fails a clock or relaunch line whose move would take the local clock out of range.
+    [[noreturn]] void ClockOutOfRange(const ScriptCommand& c) const;
 
     const Script& script_;
     GameSession& session_;

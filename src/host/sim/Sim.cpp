@@ -57,7 +57,7 @@ int RunSim(const SimOptions& options, std::ostream& out) {
     if (options.trace) {
         if (!trace.Open(*options.trace)) {
             log::Error(log::Cat("--trace: ", trace.LastError()));
-            return 2;
+            return 1;
         }
         SetTrace(&trace);
     }
@@ -65,7 +65,17 @@ int RunSim(const SimOptions& options, std::ostream& out) {
         ~TraceOff() { SetTrace(nullptr); }
     } traceOff;
 
-    return RunWithExitStatus([&] {
+    // A trace that cannot be written (a full disk) ends the run at once: a run whose
+    // record is missing lines would be taken for a complete one.
+    bool traceLost = false;
+    const auto checkTrace = [&] {
+        if (traceLost || !trace.WriteFailed()) return traceLost;
+        log::Error(log::Cat("--trace: ", trace.LastError(), "; the run stops"));
+        traceLost = true;
+        return true;
+    };
+
+    int status = RunWithExitStatus([&] {
         GameSession session({options.dataDir, options.contentDir, options.scene, options.dev});
         ScriptRunner runner(script, session, out);
         double stop = options.until.value_or(1e300);
@@ -81,6 +91,7 @@ int RunSim(const SimOptions& options, std::ostream& out) {
             // to run, as game code reading the clocks there would see them.
             trace.SetClock(Time::TimeSinceStart(), static_cast<int64_t>(frame));
             runner.RunDue(now);
+            if (checkTrace()) return;
             stop = std::min(stop, runner.StopTime());
             if (session.quit() || now + 1e-9 >= stop) break;
             if (!options.until && runner.Finished() && runner.StopTime() > 1e299) break;
@@ -97,10 +108,14 @@ int RunSim(const SimOptions& options, std::ostream& out) {
             }
             LocalClock::Advance(kFrame);
             ++frame;
+            if (checkTrace()) return;
         }
         if (steps) PrintStats(*steps, out);
         session.Close();
     });
+    // The session's shutdown (inside the run) writes the leave time, traced too.
+    if (checkTrace() && status == 0) status = 1;
+    return status;
 }
 
 }  // namespace kw

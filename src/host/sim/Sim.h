@@ -26,8 +26,8 @@ struct SimOptions {
 // The local clock's start when none is given, so that runs repeat exactly.
 inline constexpr const char* kDefaultSimClock = "01/01/2026 12:00:00";
 
-// Runs the sim; returns the exit status (0 done, 1 data dir or store unusable, 2 bad
-// script, option or content). Messages go to the log.
+// Runs the sim; returns the exit status (0 done, 1 data dir, store or trace file unusable,
+// 2 bad script, option or content). Messages go to the log.
 int RunSim(const SimOptions& options, std::ostream& out);
 
 }  // namespace kw
