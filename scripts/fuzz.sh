@@ -20,15 +20,23 @@ fi
 cmake --preset fuzz ${KW_WERROR:+-DKW_WERROR=ON} >/dev/null
 cmake --build --preset fuzz
 
+# The scene and store targets write their input to a file each run; in memory that costs
+# no disk sync, which makes the store target some ten times faster.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
+
 failed=()
 for name in "${targets[@]}"; do
     corpus="build/fuzz/corpus/$name"
     findings="build/fuzz/findings"
     mkdir -p "$corpus" "$findings"
     echo "== fuzz $name (${seconds}s)"
+    dict=()
+    [ -f "tests/fuzz/$name.dict" ] && dict=(-dict="tests/fuzz/$name.dict")
     # The first folder takes the new inputs; the committed seeds are only read.
     if ! build/fuzz/tests/fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=20 \
-        -print_final_stats=1 -artifact_prefix="$findings/$name-" \
+        -print_final_stats=1 -artifact_prefix="$findings/$name-" "${dict[@]}" \
         "$corpus" "tests/fuzz/corpus/$name" >"build/fuzz/fuzz-$name.log" 2>&1; then
         tail -n 60 "build/fuzz/fuzz-$name.log"
         failed+=("$name")
