@@ -1,8 +1,9 @@
-// Scene files as a level designer's editor or a bad merge may leave them: the bytes become
-// scenes/fuzz.json of a content folder that also holds the test and the game templates, and
-// the scene is loaded into a fresh world with every registered component type. A load
-// either builds and commits the scene (its components wake) or throws ContentError, never anything
-// worse.
+// Scene and template files as a level designer's editor or a bad merge may leave them: the
+// bytes become scenes/fuzz.json of a content folder that also holds the test and the game
+// templates, and the scene is loaded into a fresh world with every registered component
+// type. Text after a line `//template` becomes templates/Fuzz.json, which the scene may name.
+// A load either builds and commits the scene (its components wake) or throws ContentError,
+// never anything worse.
 
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "host/core/World.h"
 #include "host/platform/Log.h"
@@ -24,6 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path g_dir;
+
+void WriteFile(const fs::path& file, std::string_view text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 }  // namespace
 
@@ -51,9 +58,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    {
-        std::ofstream out(g_dir / "scenes/fuzz.json", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    constexpr std::string_view kMarker = "\n//template\n";
+    const size_t split = input.find(kMarker);
+    const fs::path templateFile = g_dir / "templates/Fuzz.json";
+    if (split == std::string_view::npos) {
+        WriteFile(g_dir / "scenes/fuzz.json", input);
+        std::error_code ec;
+        fs::remove(templateFile, ec);
+    } else {
+        WriteFile(g_dir / "scenes/fuzz.json", input.substr(0, split));
+        WriteFile(templateFile, input.substr(split + kMarker.size()));
     }
     kw::World world;
     try {
