@@ -66,7 +66,7 @@ void IncomeMoney::Upgrade() {
     EnsureLoaded();
     MoneyForKill += 0.3f;
     Prefs::SetFloat("MoneyForKill", MoneyForKill);
-    ++_level;
+    _level = SaturateToInt(int64_t{_level} + 1);
     Prefs::SetInt("level_goldPerKill", _level);
     RefreshLabels();  // the button face follows the next money change
 }

@@ -5,6 +5,7 @@
 
 #include "economy/UpgradeDetails.h"
 #include "host/core/GameObject.h"
+#include "host/core/IntRange.h"
 #include "host/platform/Log.h"
 #include "host/platform/Prefs.h"
 #include "host/ui/Label.h"
@@ -24,7 +25,8 @@ void UpgradeCatapults::EnsureLoaded() {
 
 void UpgradeCatapults::Upgrade() {
     EnsureLoaded();
-    ++_currentLevel;
+    // A saved level past the cycle (even at the int limit) wraps like the last one.
+    _currentLevel = SaturateToInt(int64_t{_currentLevel} + 1);
     if (_currentLevel >= 6) {
         if (_cycle <= 7) ++_cycle;
         _currentLevel = 0;

@@ -134,15 +134,27 @@ TEST_F(FlatUpgradeTest, TheCatapultLabelShowsTheValueAtItsResearchLevel) {
 TEST_F(FlatUpgradeTest, StepsStopAtTheIntLimit) {
     store_.store().SetInt("boostDamage", 2147483647);
     store_.store().SetInt("TapDamageValue", 2147483640);
+    store_.store().SetInt("level_goldPerKill", 2147483647);
+    store_.store().SetInt("_currentLevelCatapult", 2147483647);
     auto* tap = Make<TapDamage>("Tap");
     auto* boost = Make<BoostDamage>("Boost");
+    auto* income = Make<IncomeMoney>("Income");
+    auto* catapults = Make<UpgradeCatapults>("Catapults");
     Frame();
     boost->Upgrade();
     tap->Upgrade();
     tap->Upgrade();
+    income->Upgrade();
+    catapults->Upgrade();
     EXPECT_EQ(BoostDamage::damage, 2147483647);
     EXPECT_EQ(store_.store().GetInt("boostDamage"), 2147483647);
     EXPECT_EQ(TapDamage::TapDamageValue, 2147483647);
+    EXPECT_EQ(income->_level, 2147483647);
+    EXPECT_EQ(store_.store().GetInt("level_goldPerKill"), 2147483647);
+    // A catapult level past the cycle ends the cycle like its last level.
+    EXPECT_EQ(catapults->_currentLevel, 0);
+    EXPECT_EQ(catapults->_cycle, 1);
+    EXPECT_EQ(store_.store().GetInt("_currentLevelCatapult"), 0);
 }
 
 }  // namespace
