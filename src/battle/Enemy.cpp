@@ -26,6 +26,7 @@
 #include "host/platform/Log.h"
 #include "host/platform/TraceWriter.h"
 #include "host/ui/Label.h"
+#include "spells/AdsButton.h"
 
 namespace kw {
 
@@ -171,8 +172,8 @@ void Enemy::Die() {
     // The spell wheel (RandomSpell) counts the kill here.
     float paid = 0;
     if (!MainBuild::Isdead) {
-        // The money bonus advert multiplies the reward here (x3 while it runs).
-        paid = IncomeMoney::MoneyForKill * 1.0f;
+        // x3 while the money bonus runs.
+        paid = IncomeMoney::MoneyForKill * static_cast<float>(AdsButton::MoneyBonusX);
         if (Wallet* wallet = _wallet.Get()) {
             wallet->SetMoney(paid);
         } else {

@@ -20,6 +20,7 @@
 #include "host/platform/TraceWriter.h"
 #include "host/scene/SceneManager.h"
 #include "host/ui/Label.h"
+#include "spells/AdsButton.h"
 
 namespace kw {
 namespace {
@@ -104,8 +105,8 @@ std::string GameUI::RoundedMoneyText(float money) {
 }
 
 void GameUI::PlayerDeath() {
-    // A running speed bonus stops here too (its time scale back to 1) once the ad bonuses
-    // exist.
+    // A running speed bonus stops speeding the game; its mark stays until its time is out.
+    AdsButton::TimeScaleValue = 1;
     Time::SetTimeScale(1);
     int64_t shownLevel = 0;
     if (PlayerData* player = _playerData.Get()) {
@@ -124,8 +125,8 @@ void GameUI::PauseActive() {
     Show(PauseWindow, _isPause);
     // A question left open is not waiting in the next pause.
     if (!_isPause) Show(DeleteSavesConfirm, false);
-    // Resuming goes back to the speed bonus's time scale once the ad bonuses exist.
-    Time::SetTimeScale(_isPause ? 0.0f : 1.0f);
+    // Resuming goes back to double speed while the speed bonus runs.
+    Time::SetTimeScale(_isPause ? 0.0f : AdsButton::TimeScaleValue);
     if (TraceWriter* t = Trace()) t->Event("pause", {{"paused", _isPause}});
 }
 

@@ -13,6 +13,7 @@
 #include "host/platform/TraceWriter.h"
 #include "host/ui/InputField.h"
 #include "host/ui/Label.h"
+#include "spells/AdsButton.h"
 
 namespace kw {
 
@@ -64,9 +65,8 @@ void MenuUI::StartGame() {
     if (GameObject* o = GameUIWrapper.Get()) o->SetActive(true);
     if (GameObject* o = MenuUIWrapper.Get()) o->SetActive(false);
     ShowInfoLevel(1);
-    // The speed bonus's time scale (1, or 2 while it runs) replaces this 1 once the ad
-    // bonuses exist.
-    Time::SetTimeScale(1);
+    // 1, or 2 while the speed bonus runs.
+    Time::SetTimeScale(AdsButton::TimeScaleValue);
     if (TraceWriter* t = Trace()) t->Event("startGame", {{"isGame", IsGame}});
 }
 

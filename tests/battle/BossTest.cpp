@@ -13,6 +13,7 @@
 #include "host/platform/Log.h"
 #include "host/ui/Image.h"
 #include "host/ui/Label.h"
+#include "spells/AdsButton.h"
 
 namespace kw {
 namespace {
@@ -53,7 +54,9 @@ TEST_F(BossTest, DeathPaysTwoLeavesACoinAndFreesTheBossCounter) {
         bool baseFallen;
     } cases[] = {{0, true, false}, {1, true, true}, {5, false, false}};
     for (const Case& c : cases) {
-        IncomeMoney::MoneyForKill = 7;  // the kill reward of enemies does not apply
+        // Neither the kill reward of enemies nor the money bonus applies.
+        IncomeMoney::MoneyForKill = 7;
+        AdsButton::MoneyBonusX = 3;
         Boss* b = MakeBoss(100, 7, 1.5f, {3, 0, 4});
         b->coinPickup = coin;
         Frame();

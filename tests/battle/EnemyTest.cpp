@@ -9,6 +9,7 @@
 #include "economy/BoostDamage.h"
 #include "economy/IncomeMoney.h"
 #include "host/ui/Label.h"
+#include "spells/AdsButton.h"
 
 namespace kw {
 namespace {
@@ -122,15 +123,21 @@ TEST_F(EnemyTest, ADeadTargetIsDroppedAndTheEnemyWalksOn) {
     EXPECT_TRUE(e->_animator->GetBool("run2"));
 }
 
-TEST_F(EnemyTest, AKillPaysMoneyForKillWhileTheBaseStands) {
+TEST_F(EnemyTest, AKillPaysMoneyForKillTimesTheMoneyBonusWhileTheBaseStands) {
     struct Case {
         bool baseFallen;
         float moneyForKill;
+        int bonus;
         float paid;
-    } cases[] = {{false, 0.4f, 0.4f}, {false, 1.3f, 1.3f}, {true, 0.4f, 0}};
+    } cases[] = {{false, 0.4f, 1, 0.4f},
+                 {false, 1.3f, 1, 1.3f},
+                 {false, 0.4f, 3, 1.2f},
+                 {true, 0.4f, 1, 0},
+                 {true, 0.4f, 3, 0}};
     for (const Case& c : cases) {
         MainBuild::Isdead = false;
         IncomeMoney::MoneyForKill = c.moneyForKill;
+        AdsButton::MoneyBonusX = c.bonus;
         Enemy* e = MakeEnemy({});
         Frame();
         MainBuild::Isdead = c.baseFallen;  // after its first check, which would kill it
