@@ -21,6 +21,8 @@ void ChestPickUp::OnPointerDown(const PointerEvent&) {
     if (BoxCollider* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
     if (ParticleEffect* burst = PickUpCHestParticle.Get()) {
         burst->transform().SetPosition(transform().Position());
+        // The burst may be kept switched off until the first chest opens.
+        burst->gameObject().SetActive(true);
         burst->Play();
     }
     if (TraceWriter* t = Trace()) t->Event("chestOpened", {{"object", gameObject().Path()}});

@@ -17,7 +17,6 @@
 namespace kw {
 
 void RandomChest::Start() {
-    DrawGold();
     _wallet = FindObjectOfType<Wallet>();
     // Written into the template, so that every chest copied from it carries them.
     GameObject* tpl = chest.Get();
@@ -61,6 +60,7 @@ Routine RandomChest::InstantChest(float _timerChest) {
 }
 
 void RandomChest::UpdateText() {
+    if (!_goldDrawn) DrawGold();
     if (Label* label = _displayMoneyText.Get()) {
         label->text = "<color=#ffdc30>+" + std::to_string(RandomChestOfGold) + " gold</color>";
     }
@@ -89,6 +89,7 @@ void RandomChest::AdsGetGold() {
 }
 
 void RandomChest::AdsChestGoldReward() {
+    if (!_goldDrawn) DrawGold();
     if (Wallet* wallet = _wallet.Get()) {
         wallet->SetMoney(static_cast<float>(RandomChestOfGold));
     } else {
@@ -99,6 +100,7 @@ void RandomChest::AdsChestGoldReward() {
 
 void RandomChest::DrawGold() {
     RandomChestOfGold = Random::Range(kGoldMin, kGoldMax + 1);
+    _goldDrawn = true;
 }
 
 void RandomChest::Reflect(TypeBuilder& t) {

@@ -46,7 +46,8 @@ public:
     // Seconds to the next chest of a chain.
     float _timer = kFirstChestSeconds;
     // The gold the window offers and the chest advert pays; drawn anew after each payment,
-    // so two chests opened without an advert between them offer the same amount.
+    // so two chests opened without an advert between them offer the same amount. Drawn when
+    // first needed, so a game that sees no chest draws no number for it.
     int RandomChestOfGold = 0;
 
     // Starts another chain of chests, its first one _timer seconds from now (also a game
@@ -74,6 +75,8 @@ private:
     void DrawGold();
 
     Ref<Wallet> _wallet;
+    // RandomChestOfGold holds a drawn amount.
+    bool _goldDrawn = false;
 };
 
 }  // namespace kw
