@@ -9,6 +9,7 @@
 #include "host/physics/Physics.h"
 #include "host/platform/Log.h"
 #include "host/ui/Label.h"  // the upgrade header reaches through a Ref<Label>
+#include "spells/PowerUp.h"
 
 namespace kw {
 
@@ -28,7 +29,7 @@ void TouchAttack::Update() {
     if (Enemy* enemy = o.GetComponent<Enemy>())
         enemy->TakeDamage(TapDamage::TapDamageValue, kEnemyType);
     if (Boss* boss = o.GetComponent<Boss>()) boss->TakeDamage(TapDamage::TapDamageValue, kBossType);
-    // A gold pick-up under the finger is collected here.
+    if (PowerUp* coin = o.GetComponent<PowerUp>()) coin->Pickup();
 }
 
 void TouchAttack::Reflect(TypeBuilder& t) {

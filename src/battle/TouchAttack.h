@@ -1,7 +1,8 @@
 #pragma once
 // The tap attack: every press of the pointer is cast as a ray into the field, and the
-// enemy or boss it meets first takes the tap damage. It acts whenever the component is
-// active — in the menu, in pause and after the base has fallen alike.
+// enemy or boss it meets first takes the tap damage; a coin pick-up it meets is collected.
+// It acts whenever the component is active — in the menu, in pause and after the base has
+// fallen alike.
 
 #include <cstdint>
 

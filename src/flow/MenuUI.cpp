@@ -14,6 +14,7 @@
 #include "host/ui/InputField.h"
 #include "host/ui/Label.h"
 #include "spells/AdsButton.h"
+#include "spells/RandomChest.h"
 
 namespace kw {
 
@@ -25,7 +26,7 @@ void MenuUI::Awake() {
     ShowInfoLevel(0);
     _audioManager = GetComponent<AudioManager>();
     _playerData = FindObjectOfType<PlayerData>();
-    // The gold chest (RandomChest) is looked up here once it exists.
+    _randomChest = FindObjectOfType<RandomChest>();
 }
 
 void MenuUI::Start() {
@@ -55,7 +56,7 @@ void MenuUI::Start() {
 void MenuUI::StartGame() {
     // Until the tutorial is over it turns play on itself when it ends.
     if (Prefs::HasKey("TutorialUI")) IsGame = true;
-    // The gold chest's timed routine starts here with the chest's own timer.
+    if (RandomChest* chest = _randomChest.Get()) chest->StartChestTimer();
     if (GameObject* o = _pauseButton.Get()) o->SetActive(true);
     if (AudioManager* audio = _audioManager.Get()) {
         audio->SFXPlay(7);

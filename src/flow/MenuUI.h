@@ -16,6 +16,7 @@ class AudioManager;
 class InputField;
 class Label;
 class PlayerData;
+class RandomChest;
 
 class MenuUI : public Component {
 public:
@@ -55,6 +56,8 @@ private:
 
     Ref<PlayerData> _playerData;
     Ref<AudioManager> _audioManager;
+    // The gold chest, whose chain of chests starts with each game.
+    Ref<RandomChest> _randomChest;
 };
 
 }  // namespace kw
