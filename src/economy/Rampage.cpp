@@ -84,6 +84,13 @@ bool Rampage::Reaches(int id) const {
     return controller && controller->HasPromotedWarrior();
 }
 
+bool Rampage::ReachesOrSays(int id) const {
+    if (Reaches(id)) return true;
+    // Only promoted warriors take part: the money would buy nothing.
+    log::Info(log::Cat("Rampage: line ", id, " has no promoted warrior, nothing bought"));
+    return false;
+}
+
 void Rampage::RefreshButtons() {
     for (int id = 0; id < kLines; ++id) {
         const size_t line = static_cast<size_t>(id);
@@ -98,12 +105,7 @@ void Rampage::RefreshButtons() {
 }
 
 void Rampage::UseRampage(int id) {
-    if (!ValidLine(id, "paid rampage")) return;
-    if (!Reaches(id)) {
-        // Only promoted warriors take part: the money would buy nothing.
-        log::Info(log::Cat("Rampage: line ", id, " has no promoted warrior, nothing bought"));
-        return;
-    }
+    if (!ValidLine(id, "paid rampage") || !ReachesOrSays(id)) return;
     Wallet* wallet = FindWallet();
     if (!wallet) {
         log::Warning("Rampage: no Wallet, nothing bought");
@@ -121,11 +123,7 @@ void Rampage::AdsRampage(int id) {
 }
 
 void Rampage::RampageButtonLine(int id) {
-    if (!ValidLine(id, "rampage button")) return;
-    if (!Reaches(id)) {
-        log::Info(log::Cat("Rampage: line ", id, " has no promoted warrior, nothing bought"));
-        return;
-    }
+    if (!ValidLine(id, "rampage button") || !ReachesOrSays(id)) return;
     if (static_cast<size_t>(id) >= price.size()) {
         log::Warning(log::Cat("Rampage: no price for line ", id, ", nothing bought"));
         return;

@@ -93,6 +93,8 @@ private:
     bool ValidLine(int id, const char* what) const;
     // A paid rampage of line `id` would reach a warrior.
     bool Reaches(int id) const;
+    // Reaches, else one log line that nothing is bought (the paid entries refuse then).
+    bool ReachesOrSays(int id) const;
     // Blocks or frees each line's rampage button by whether a rampage would reach anyone.
     void RefreshButtons();
     void Activate(int id);

@@ -148,21 +148,10 @@ std::string Timestamp() {
     return text;
 }
 
-// A key as a log line names it: in single quotes, with control characters escaped so that
-// a damaged key cannot break the line.
+// A key as a log line names it, in single quotes; the log itself escapes any control
+// bytes a damaged key holds.
 std::string QuoteKey(std::string_view key) {
-    std::string out = "'";
-    for (const char c : key) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
+    return log::Cat("'", key, "'");
 }
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
