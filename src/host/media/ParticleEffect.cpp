@@ -69,10 +69,6 @@ std::optional<ContentProblem> ParticleEffect::CheckContent() const {
     return std::nullopt;
 }
 
-void ParticleEffect::Awake() {
-    random_ = World::Current().System<ParticleWorld>().NextSeed();
-}
-
 void ParticleEffect::OnEnable() {
     system_ = &World::Current().System<ParticleWorld>();
     system_->Add(this);
@@ -124,6 +120,9 @@ void ParticleEffect::Emit(int count) {
 }
 
 float ParticleEffect::NextRandom() {
+    // The seed is taken at the first particle, so an effect that never emits (a spell's
+    // effect that is never cast) leaves the seeds of every other effect as they were.
+    if (random_ == 0) random_ = World::Current().System<ParticleWorld>().NextSeed();
     // xorshift64*: the effect's own sequence, the same on every platform.
     random_ ^= random_ >> 12;
     random_ ^= random_ << 25;

@@ -97,7 +97,6 @@ public:
     const std::vector<Vec3>& Velocities() const { return velocities_; }
     const std::vector<float>& Ages() const { return ages_; }
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
