@@ -20,9 +20,21 @@ void Tutorial::Awake() {
     // step 0 (the steps come with the tutorial's walk-through).
 }
 
+void Tutorial::NextTutorial(int) {}
+
+void Tutorial::SkipTutorial() {}
+
+void Tutorial::ActiveButtons() {
+    isTutorial = true;
+    if (GameObject* skip = _skipButton.Get()) skip->SetActive(false);
+}
+
 void Tutorial::Reflect(TypeBuilder& t) {
     t.Field("_skipButton", &Tutorial::_skipButton);
     t.Field("pointerImage", &Tutorial::pointerImage);
+    t.Method("NextTutorial", &Tutorial::NextTutorial);
+    t.Method("SkipTutorial", &Tutorial::SkipTutorial);
+    t.Method("ActiveButtons", &Tutorial::ActiveButtons);
 }
 
 KW_COMPONENT(Tutorial)

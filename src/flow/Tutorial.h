@@ -18,6 +18,13 @@ public:
     // The pointing hand, hidden when the tutorial is off.
     Ref<GameObject> pointerImage;
 
+    // A tutorial button leads to step `value`.
+    void NextTutorial(int value);
+    // The skip button.
+    void SkipTutorial();
+    // Ends the tutorial: every button works again (also the first mine's drop).
+    void ActiveButtons();
+
     void Awake() override;
     static void Reflect(TypeBuilder& t);
 };

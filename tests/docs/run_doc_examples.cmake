@@ -4,6 +4,7 @@
 # marked ```output, must print exactly that. Blocks without a mark are illustrations.
 cmake_policy(SET CMP0054 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/logged_errors.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/seed_store.cmake)
 get_filename_component(page ${DOC} NAME)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -46,6 +47,7 @@ foreach(line IN LISTS lines)
   elseif(state STREQUAL "in_kws")
     set(example_file ${WORK}/example-${count}.kws)
     file(WRITE ${example_file} "${body}")
+    seed_store(${example_file} ${WORK}/data-${count})
     execute_process(
       COMMAND ${KEEPWATCH} sim --script ${example_file} --data-dir ${WORK}/data-${count} --seed 1
       OUTPUT_FILE ${WORK}/example-${count}.out

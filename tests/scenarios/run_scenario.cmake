@@ -2,6 +2,7 @@
 # compares its standard output with NAME.expected beside the script. An `[error]` line in
 # its log fails the run unless the script expects it (see logged_errors.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/logged_errors.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/seed_store.cmake)
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 set(expected ${dir}/${name}.expected)
@@ -25,6 +26,7 @@ if(at GREATER -1)
     list(INSERT extra ${at} ${dir}/${content})
   endif()
 endif()
+seed_store(${SCRIPT} ${WORK}/data)
 execute_process(
   COMMAND ${KEEPWATCH} sim --script ${SCRIPT} --data-dir ${WORK}/data --seed 1 ${extra}
   OUTPUT_FILE ${WORK}/actual.txt

@@ -7,6 +7,7 @@
 # `[error]` line in a run's log fails the test unless its script declares it with
 # `# expect-error: TEXT` (see tests/scenarios/logged_errors.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/logged_errors.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/seed_store.cmake)
 
 if(NOT XVFB_RUN)
   message(FATAL_ERROR "xvfb-run is not installed (Debian package xvfb)")
@@ -30,6 +31,7 @@ function(play script outvar)
     separate_arguments(words UNIX_COMMAND "${l}")
     list(APPEND extra ${words})
   endforeach()
+  seed_store(${script} ${WORK}/data-${base})
   execute_process(
     COMMAND ${XVFB_RUN} -a -n ${DISPLAY_NUMBER} -s "-screen 0 1080x1920x24"
       ${KEEPWATCH} play --script ${script} --data-dir ${WORK}/data-${base} --seed 1 ${extra}
