@@ -27,6 +27,7 @@
 #include "host/platform/TraceWriter.h"
 #include "host/ui/Label.h"
 #include "spells/AdsButton.h"
+#include "spells/RandomSpell.h"
 
 namespace kw {
 
@@ -169,7 +170,8 @@ Routine Enemy::Flash() {
 }
 
 void Enemy::Die() {
-    // The spell wheel (RandomSpell) counts the kill here.
+    // The wheel counts every kill, also after the base has fallen.
+    if (RandomSpell* wheel = _randomSpell.Get()) wheel->RandomSpellProgess();
     float paid = 0;
     if (!MainBuild::Isdead) {
         // x3 while the money bonus runs.
@@ -244,6 +246,7 @@ void Enemy::Reflect(TypeBuilder& t) {
     t.Field("Target", &Enemy::Target);
     t.Field("AttackTarget", &Enemy::AttackTarget);
     t.Field("_wallet", &Enemy::_wallet);
+    t.Field("_randomSpell", &Enemy::_randomSpell);
     t.Field("_questManager", &Enemy::_questManager);
     t.Field("isdead", &Enemy::isdead);
     t.Field("_clone", &Enemy::_clone);

@@ -1,7 +1,8 @@
 #pragma once
 // One attacking unit. Spawned in groups by the wave director, it walks to the base, turns
 // on a warrior that touches its trigger volume and hits it at its stat asset's interval,
-// and dies at zero health: the kill pays the wallet and the body disappears 2 s later.
+// and dies at zero health: the kill advances the spell wheel, pays the wallet, and the body
+// disappears 2 s later.
 // Two variants by flag: the bomber blows itself up next to its warrior, the runner
 // (isCoinMan) ignores warriors. Every damage source calls TakeDamage.
 
@@ -19,6 +20,7 @@ class EnemyWarrior;
 class NavAgent;
 class ParticleEffect;
 class QuestManager;
+class RandomSpell;
 class SkinnedRenderer;
 class Skirmish;
 class Wallet;
@@ -57,6 +59,8 @@ public:
     Ref<WarriorAttack_1> AttackTarget;
     // Paid on death (wired).
     Ref<Wallet> _wallet;
+    // The spell wheel, advanced on death (wired).
+    Ref<RandomSpell> _randomSpell;
     // Gives the player record's level (wired).
     Ref<QuestManager> _questManager;
     // True from the killing blow on.

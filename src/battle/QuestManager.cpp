@@ -23,6 +23,7 @@
 #include "host/platform/TraceWriter.h"
 #include "host/scene/SceneManager.h"
 #include "host/ui/Label.h"
+#include "spells/RandomSpell.h"
 
 namespace kw {
 
@@ -181,8 +182,8 @@ void QuestManager::SetEnemyTarget() {
             enemy.Target = Target;
             enemy._questManager = this;
             enemy._wallet = _wallet;
+            enemy._randomSpell = _randomSpell;
             enemy.DeadParticles = deadParticles;
-            // The spell wheel (RandomSpell) is handed to every enemy here.
         });
     }
     if (quest->Boss >= 1) {
@@ -248,6 +249,7 @@ void QuestManager::Reflect(TypeBuilder& t) {
     t.Field("_moneyReward", &QuestManager::_moneyReward);
     t.Field("_points", &QuestManager::_points);
     t.Field("deadParticles", &QuestManager::deadParticles);
+    t.Field("_randomSpell", &QuestManager::_randomSpell);
     t.Field("_quest", &QuestManager::_quest);
     t.Field("_mainBuild", &QuestManager::_mainBuild);
     t.Field("_gameUI", &QuestManager::_gameUI);

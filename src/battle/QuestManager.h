@@ -19,6 +19,7 @@ class MenuUI;
 class ParticleEffect;
 class PlayerData;
 class Quest;
+class RandomSpell;
 class Wallet;
 
 class QuestManager : public Component {
@@ -36,6 +37,8 @@ public:
     std::vector<Ref<GameObject>> _points;
     // The shared death effect handed to every enemy.
     Ref<ParticleEffect> deadParticles;
+    // The spell wheel, handed to every enemy (it counts their kills).
+    Ref<RandomSpell> _randomSpell;
     // The level table, one record per level in order.
     std::vector<Ref<Quest>> _quest;
     // The base, the HUD and the menu, looked up at start (the menu starts a continued game).
@@ -68,7 +71,7 @@ public:
     void BossDead();
     // Picks the record for the player's level (past the table: a random one from entry 55).
     void CheckWaveLevel();
-    // Writes the base, the wallet and this director into the record's templates.
+    // Writes the base, the wallet, the wheel and this director into the record's templates.
     void SetEnemyTarget();
     // Moves on to the next level once the last wave is out and the base stands.
     void PlayerWinner();

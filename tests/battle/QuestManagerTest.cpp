@@ -34,6 +34,7 @@
 #include "host/scene/SceneLoader.h"
 #include "host/scene/SceneManager.h"
 #include "host/ui/Label.h"
+#include "spells/RandomSpell.h"
 #include "support/TempStore.h"
 
 namespace kw {
@@ -249,7 +250,7 @@ TEST_F(QuestManagerTest, TheRecordIsTheLevelsOrPastTheTableOneFromEntry55On) {
     }
 }
 
-TEST_F(QuestManagerTest, TheRecordsTemplatesCarryTheBaseTheWalletAndTheDirector) {
+TEST_F(QuestManagerTest, TheRecordsTemplatesCarryTheBaseTheWalletTheWheelAndTheDirector) {
     Quest* r = Record(2, 1);
     GameObject* group = r->WaveTemplates[0].Get();
     GameObject* squad = GameObject::Create("Squad", group);
@@ -259,6 +260,8 @@ TEST_F(QuestManagerTest, TheRecordsTemplatesCarryTheBaseTheWalletAndTheDirector)
     hidden->SetActive(false);
     Enemy* inactive = hidden->AddComponent<Enemy>();
     QuestManager* q = Director();
+    RandomSpell* wheel = GameObject::Create("Wheel")->AddComponent<RandomSpell>();
+    q->_randomSpell = wheel;
     Run(kFrame);
     for (Enemy* e : {group->GetComponentsInChildren<Enemy>(true)[0], nested,
                      r->WaveTemplates[1]->GetComponentsInChildren<Enemy>(true)[0]}) {
@@ -266,6 +269,7 @@ TEST_F(QuestManagerTest, TheRecordsTemplatesCarryTheBaseTheWalletAndTheDirector)
         EXPECT_EQ(e->_questManager.Get(), q);
         EXPECT_EQ(e->_wallet.Get(), wallet_);
         EXPECT_EQ(e->DeadParticles.Get(), death_);
+        EXPECT_EQ(e->_randomSpell.Get(), wheel);
     }
     EXPECT_FALSE(inactive->Target);  // only active children are wired
     Boss* boss = boss_->GetComponent<Boss>();
@@ -279,6 +283,7 @@ TEST_F(QuestManagerTest, TheRecordsTemplatesCarryTheBaseTheWalletAndTheDirector)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Target.Get(), base_);
     EXPECT_EQ(copy->_questManager.Get(), q);
+    EXPECT_EQ(copy->_randomSpell.Get(), wheel);
 }
 
 TEST_F(QuestManagerTest, ABossComesWithTheLastWaveOnlyWhileNoOtherLives) {
