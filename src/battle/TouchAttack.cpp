@@ -1,5 +1,7 @@
 #include "battle/TouchAttack.h"
 
+#include <vector>
+
 #include "battle/Boss.h"
 #include "battle/Enemy.h"
 #include "economy/TapDamage.h"
@@ -20,16 +22,24 @@ void TouchAttack::Update() {
         log::Warning("TouchAttack: no main camera to aim the tap");
         return;
     }
-    RaycastHit hit;
-    if (!Physics::Raycast(camera->ScreenPointToRay(Input::MousePosition()), hit, kReach,
-                          static_cast<uint32_t>(raycastLayers))) {
-        return;
-    }
-    GameObject& o = hit.collider->gameObject();
-    if (Enemy* enemy = o.GetComponent<Enemy>())
+    const std::vector<RaycastHit> hits =
+        Physics::RaycastAll(camera->ScreenPointToRay(Input::MousePosition()), kReach,
+                            static_cast<uint32_t>(raycastLayers));
+    if (hits.empty()) return;
+    GameObject& first = hits.front().collider->gameObject();
+    if (Enemy* enemy = first.GetComponent<Enemy>())
         enemy->TakeDamage(TapDamage::TapDamageValue, kEnemyType);
-    if (Boss* boss = o.GetComponent<Boss>()) boss->TakeDamage(TapDamage::TapDamageValue, kBossType);
-    if (PowerUp* coin = o.GetComponent<PowerUp>()) coin->Pickup();
+    if (Boss* boss = first.GetComponent<Boss>())
+        boss->TakeDamage(TapDamage::TapDamageValue, kBossType);
+    // The coin under the finger is collected even behind a warrior or a trigger volume.
+    for (const RaycastHit& hit : hits) {
+        GameObject& o = hit.collider->gameObject();
+        if (o.destroyPending()) continue;
+        if (PowerUp* coin = o.GetComponent<PowerUp>()) {
+            coin->Pickup();
+            break;
+        }
+    }
 }
 
 void TouchAttack::Reflect(TypeBuilder& t) {

@@ -1,6 +1,7 @@
 #pragma once
 // The tap attack: every press of the pointer is cast as a ray into the field, and the
-// enemy or boss it meets first takes the tap damage; a coin pick-up it meets is collected.
+// enemy or boss it meets first takes the tap damage; the nearest coin pick-up on the ray is
+// collected, even behind a warrior or a trigger volume it meets first.
 // It acts whenever the component is active — in the menu, in pause and after the base has
 // fallen alike.
 

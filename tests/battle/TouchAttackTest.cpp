@@ -1,5 +1,6 @@
 // The tap attack: a press casts a ray from the main camera, at most 500 units, and the
-// unit it meets first takes the tap damage; and the spin of the movement axes.
+// unit it meets first takes the tap damage, while the nearest coin on the ray is collected
+// through whatever stands in front of it; and the spin of the movement axes.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include "host/core/Input.h"
 #include "host/media/Camera.h"
 #include "host/physics/Rigidbody.h"
+#include "host/physics/SphereCollider.h"
 #include "host/ui/Label.h"  // the upgrade header reaches through a Ref<Label>
+#include "spells/PowerUp.h"
 
 namespace kw {
 namespace {
@@ -73,6 +76,49 @@ TEST_F(TouchAttackTest, ReachesFiveHundredUnitsAndHitsOnlyTheFirstCollider) {
     Frame();
     Tap();
     EXPECT_EQ(enemy->_health, 50);
+}
+
+TEST_F(TouchAttackTest, TheCoinUnderTheFingerIsCollectedBehindAWarriorATriggerOrAnEnemy) {
+    auto coinAt = [&](float z) {
+        GameObject* o = GameObject::Create("Coin");
+        o->transform.localPosition = {0, 0, z};
+        o->AddComponent<SphereCollider>()->isTrigger = true;
+        return Ref<PowerUp>(o->AddComponent<PowerUp>());
+    };
+    test::WarriorSetup guard;
+    guard.collidersOn = true;
+    guard.at = {0, 0, 15};
+    test::WarriorParts warrior = MakeWarrior(guard);
+    Enemy* enemy = MakeEnemy(50, {0, 0, 30});
+    Ref<PowerUp> coin = coinAt(20);  // behind the warrior's trigger box and its body
+    Frame();
+    Tap();
+    EXPECT_FALSE(coin.Get());
+    EXPECT_EQ(enemy->_health, 50);  // the damage stays with the first collider, the warrior's
+
+    // Behind an enemy: the enemy takes the damage and the same tap collects the coin.
+    warrior.warrior->gameObject().SetActive(false);
+    enemy->transform().localPosition = {0, 0, 15};
+    coin = coinAt(20);
+    Frame();
+    const float before = wallet_->_money;
+    const int pays = coin->moneyPickUp;
+    Tap();
+    EXPECT_EQ(enemy->_health, 40);
+    EXPECT_FALSE(coin.Get());
+    EXPECT_FLOAT_EQ(wallet_->_money, before + static_cast<float>(pays));
+
+    // Two coins on the ray: a tap takes the nearer one only; a coin in front shields the enemy.
+    enemy->transform().localPosition = {0, 0, 40};
+    Ref<PowerUp> nearer = coinAt(20);
+    Ref<PowerUp> farther = coinAt(25);
+    Frame();
+    Tap();
+    EXPECT_FALSE(nearer.Get());
+    EXPECT_TRUE(farther.Get());
+    Tap();
+    EXPECT_FALSE(farther.Get());
+    EXPECT_EQ(enemy->_health, 40);
 }
 
 TEST_F(TouchAttackTest, TapsTheBossAndWorksAfterTheFall) {

@@ -68,6 +68,59 @@ TEST_F(PhysicsQueryTest, RaycastFindsTheNearestColliderThatPassesTheFilters) {
     }
 }
 
+TEST_F(PhysicsQueryTest, RaycastAllListsEveryColliderOnTheRayNearestFirst) {
+    Make<BoxCollider>("Far", {9, 0, 0});
+    auto* twin = Make<BoxCollider>("Twin1", {6, 0, 0});
+    Make<BoxCollider>("Twin2", {6, 0, 0});
+    Make<SphereCollider>("Near", {3, 0, 0}, 5);
+    Make<SphereCollider>("Trigger", {2, 0, 0}, 0, true);
+    Make<SphereCollider>("Start", {0, 0, 0})->radius = 1.2f;  // the ray starts inside it
+    Make<SphereCollider>("Aside", {4, 3, 0});
+    auto all = [](float maxDistance, uint32_t mask, bool triggers) {
+        std::string names;
+        float last = -1;
+        for (const RaycastHit& hit :
+             Physics::RaycastAll({{0, 0, 0}, {2, 0, 0}}, maxDistance, mask, triggers)) {
+            names += (names.empty() ? "" : " ") + NameOf(hit);
+            EXPECT_GE(hit.distance, last) << names;
+            last = hit.distance;
+        }
+        return names;
+    };
+    struct Case {
+        float maxDistance;
+        uint32_t mask;
+        bool triggers;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1e30f, Physics::kAllLayers, true, "Trigger Near Twin1 Twin2 Far"},
+        {1e30f, Physics::kAllLayers, false, "Near Twin1 Twin2 Far"},
+        {1e30f, ~(1u << 5), true, "Trigger Twin1 Twin2 Far"},
+        {5.5f, Physics::kAllLayers, true, "Trigger Near Twin1 Twin2"},  // the twins' face: 5.5
+        {5.49f, Physics::kAllLayers, true, "Trigger Near"},
+        {1e30f, 1u << 7, true, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(all(c.maxDistance, c.mask, c.triggers), c.expected)
+            << c.maxDistance << " " << c.mask << " " << c.triggers;
+        // The first is the hit Raycast gives.
+        const std::string first =
+            std::string(c.expected).substr(0, std::string(c.expected).find(' '));
+        EXPECT_EQ(Cast({0, 0, 0}, {1, 0, 0}, c.maxDistance, c.mask, c.triggers),
+                  first.empty() ? "none" : first);
+    }
+    const RaycastHit far = Physics::RaycastAll({{0, 0, 0}, {1, 0, 0}}).back();
+    EXPECT_NEAR(far.distance, 8.5f, 1e-4f);
+    ExpectNear(far.point, {8.5f, 0, 0}, "Far");
+    ExpectNear(far.normal, {-1, 0, 0}, "Far");
+
+    // At the same distance, the one switched on first comes first.
+    twin->SetEnabled(false);
+    twin->SetEnabled(true);
+    EXPECT_EQ(all(1e30f, Physics::kAllLayers, false), "Near Twin2 Twin1 Far");
+}
+
 TEST_F(PhysicsQueryTest, RaycastReportsPointNormalAndDistanceOnEachShape) {
     Make<SphereCollider>("Sphere", {0, 0, 10});
     Make<BoxCollider>("Box", {10, 0, 0})->gameObject().transform.localRotation =

@@ -69,4 +69,8 @@ const TypeInfo& Component::Type() const {
     return RequireType(std::type_index(typeid(*this)));
 }
 
+bool Component::TakesPointer() const {
+    return Type().takesPointer;
+}
+
 }  // namespace kw

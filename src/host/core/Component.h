@@ -66,6 +66,11 @@ public:
     // resolved); a problem is a content error naming this component and the field.
     virtual std::optional<ContentProblem> CheckContent() const { return std::nullopt; }
 
+    // Whether a press on this component's object is its to take: the pointer router hands a
+    // press to the nearest object on the ray with such a component, through the colliders
+    // in front that take none. By default, whether its type overrides a pointer hook.
+    virtual bool TakesPointer() const;
+
     // Hooks.
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -29,6 +29,7 @@ namespace kw {
 
 class Component;
 class GameObject;
+struct PointerEvent;
 
 enum class FieldKind {
     Int,
@@ -118,6 +119,7 @@ public:
     std::type_index cpp{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component*)> isInstance;  // of this type or a derived one
+    bool takesPointer = false;  // overrides a pointer hook (OnPointerDown, Drag or Up)
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -183,11 +185,31 @@ const TypeInfo& TypeOf() {
     return info;
 }
 
+// Whether T (or a base between it and Component) overrides one of Component's pointer hooks:
+// &T::OnPointerDown names Component's own hook only where nobody below declared one, and a
+// hook that cannot be named from here was declared below Component (out of reach).
+template <class T>
+constexpr bool OverridesPointerHooks() {
+    using Hook = void (Component::*)(const PointerEvent&);
+    if constexpr (requires {
+                      &T::OnPointerDown;
+                      &T::OnPointerDrag;
+                      &T::OnPointerUp;
+                  }) {
+        return !std::is_same_v<decltype(&T::OnPointerDown), Hook> ||
+               !std::is_same_v<decltype(&T::OnPointerDrag), Hook> ||
+               !std::is_same_v<decltype(&T::OnPointerUp), Hook>;
+    } else {
+        return true;
+    }
+}
+
 template <class T>
 bool RegisterComponent(const char* name) {
     TypeInfo& info = TypeRegistry::Add(name, std::type_index(typeid(T)));
     info.create = [] { return std::unique_ptr<Component>(new T()); };
     info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    info.takesPointer = OverridesPointerHooks<T>();
     TypeBuilder builder(info);
     if constexpr (requires(TypeBuilder & b) { T::Reflect(b); }) T::Reflect(builder);
     return true;

@@ -16,6 +16,11 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32
     return Current().Raycast(ray, hit, maxDistance, layerMask, hitTriggers);
 }
 
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                            bool hitTriggers) {
+    return Current().RaycastAll(ray, maxDistance, layerMask, hitTriggers);
+}
+
 bool Physics::SegmentCast(Vec3 a, Vec3 b, float radius, RaycastHit& hit, uint32_t layerMask,
                           bool hitTriggers) {
     return Current().SegmentCast(a, b, radius, hit, layerMask, hitTriggers);

@@ -35,6 +35,11 @@ public:
     // triggers only if hitTriggers. A ray does not hit a collider it starts inside.
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e30f,
                         uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+    // Every collider the same ray meets, each once (where the ray enters it), nearest first;
+    // at equal distances in the order they were switched on, so the first is Raycast's hit.
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = 1e30f,
+                                              uint32_t layerMask = kAllLayers,
+                                              bool hitTriggers = true);
     // First collider crossed by the segment from a to b, with a sphere of `radius` (0 = ray).
     static bool SegmentCast(Vec3 a, Vec3 b, float radius, RaycastHit& hit,
                             uint32_t layerMask = kAllLayers, bool hitTriggers = false);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "host/core/HookFailures.h"
 #include "host/core/Time.h"
@@ -317,31 +318,42 @@ struct PhysicsWorld::Impl {
 
     // ---- queries ----
 
+    // One collider met by a cast.
+    struct Met {
+        ColliderBody* body;
+        SweepHit hit;
+        // Nearer first; at the same distance, the one switched on first.
+        bool operator<(const Met& o) const {
+            return hit.distance != o.hit.distance ? hit.distance < o.hit.distance
+                                                  : body->id < o.body->id;
+        }
+    };
+
     struct Cast : btBroadphaseRayCallback {
         Vec3 from, dir;
         float length = 0, radius = 0;
         uint32_t mask = 0;
         bool triggers = false;
-        ColliderBody* best = nullptr;
-        SweepHit hit;
+        std::vector<Met>* all = nullptr;  // set: every collider met is kept, not only the best
+        std::optional<Met> best;
         bool process(const btBroadphaseProxy* proxy) override {
             ColliderBody* b = BodyOf(proxy);
             if (!b->finite || !(mask >> b->layer & 1u) || (b->trigger && !triggers)) return true;
-            SweepHit h;
-            if (!b->shape.Sweep(from, dir, length, radius, h)) return true;
-            if (!best || h.distance < hit.distance ||
-                (h.distance == hit.distance && b->id < best->id)) {
-                best = b;
-                hit = h;
+            Met met{b, {}};
+            if (!b->shape.Sweep(from, dir, length, radius, met.hit)) return true;
+            if (all) {
+                all->push_back(met);
+            } else if (!best || met < *best) {
+                best = met;
             }
             return true;
         }
     };
 
-    bool RunCast(Vec3 from, Vec3 dir, float length, float radius, uint32_t mask, bool triggers,
-                 RaycastHit& out) {
+    // Walks the tree along the cast; `cast` says what it keeps.
+    void RunCast(Vec3 from, Vec3 dir, float length, float radius, uint32_t mask, bool triggers,
+                 Cast& cast) {
         EnsureSynced();
-        Cast cast;
         cast.from = from;
         cast.dir = dir;
         cast.length = length;
@@ -359,11 +371,23 @@ struct PhysicsWorld::Impl {
         cast.m_lambda_max = length + slack;
         btVector3 grow(radius + slack, radius + slack, radius + slack);
         broadphase.rayTest(Bt(from), Bt(from + dir * (length + slack)), cast, -grow, grow);
+    }
+
+    static RaycastHit HitOf(const Met& met) {
+        RaycastHit out;
+        out.collider = met.body->collider;
+        out.point = met.hit.point;
+        out.normal = met.hit.normal;
+        out.distance = met.hit.distance;
+        return out;
+    }
+
+    bool NearestCast(Vec3 from, Vec3 dir, float length, float radius, uint32_t mask, bool triggers,
+                     RaycastHit& out) {
+        Cast cast;
+        RunCast(from, dir, length, radius, mask, triggers, cast);
         if (!cast.best) return false;
-        out.collider = cast.best->collider;
-        out.point = cast.hit.point;
-        out.normal = cast.hit.normal;
-        out.distance = cast.hit.distance;
+        out = HitOf(*cast.best);
         return true;
     }
 
@@ -546,7 +570,23 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
     Vec3 dir = ray.direction.Normalized();
     float length = std::min(maxDistance, kMaxRayLength);
     if (dir == Vec3{} || !(length > 0)) return false;
-    return impl_->RunCast(ray.origin, dir, length, 0, layerMask, hitTriggers, hit);
+    return impl_->NearestCast(ray.origin, dir, length, 0, layerMask, hitTriggers, hit);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance,
+                                                 uint32_t layerMask, bool hitTriggers) {
+    std::vector<RaycastHit> out;
+    Vec3 dir = ray.direction.Normalized();
+    float length = std::min(maxDistance, kMaxRayLength);
+    if (dir == Vec3{} || !(length > 0)) return out;
+    std::vector<Impl::Met> all;
+    Impl::Cast cast;
+    cast.all = &all;
+    impl_->RunCast(ray.origin, dir, length, 0, layerMask, hitTriggers, cast);
+    std::sort(all.begin(), all.end());
+    out.reserve(all.size());
+    for (const Impl::Met& met : all) out.push_back(Impl::HitOf(met));
+    return out;
 }
 
 bool PhysicsWorld::SegmentCast(Vec3 a, Vec3 b, float radius, RaycastHit& hit, uint32_t layerMask,
@@ -554,8 +594,8 @@ bool PhysicsWorld::SegmentCast(Vec3 a, Vec3 b, float radius, RaycastHit& hit, ui
     Vec3 d = b - a;
     float length = d.Length();
     if (!(length > 1e-9f)) return false;
-    return impl_->RunCast(a, d / length, length, std::max(0.0f, radius), layerMask, hitTriggers,
-                          hit);
+    return impl_->NearestCast(a, d / length, length, std::max(0.0f, radius), layerMask, hitTriggers,
+                              hit);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask) {

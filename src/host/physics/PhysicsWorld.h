@@ -34,6 +34,8 @@ public:
     // The queries of Physics (same meaning).
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                  bool hitTriggers);
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                       bool hitTriggers);
     bool SegmentCast(Vec3 a, Vec3 b, float radius, RaycastHit& hit, uint32_t layerMask,
                      bool hitTriggers);
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask);

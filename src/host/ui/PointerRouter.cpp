@@ -41,6 +41,14 @@ Component* ControlFor(const Widget& widget) {
     return nullptr;
 }
 
+// Whether an enabled component of the object takes presses.
+bool TakesPointer(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        if (c->isActiveAndEnabled() && c->TakesPointer()) return true;
+    }
+    return false;
+}
+
 const char* HookName(PointerEvent::Phase phase) {
     switch (phase) {
         case PointerEvent::Phase::Down:
@@ -104,9 +112,12 @@ void PointerRouter::Install() {
 GameObject* PointerRouter::ObjectAt(Vec2 canvas) {
     Camera* camera = Camera::Main();
     if (!camera) return nullptr;
-    RaycastHit hit;
-    if (!Physics::Raycast(camera->ScreenPointToRay(canvas), hit, camera->farClip)) return nullptr;
-    return hit.collider ? &hit.collider->gameObject() : nullptr;
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(camera->ScreenPointToRay(canvas), camera->farClip)) {
+        GameObject& object = hit.collider->gameObject();
+        if (TakesPointer(object)) return &object;
+    }
+    return nullptr;
 }
 
 void PointerRouter::Route(const PointerEvent& e) {

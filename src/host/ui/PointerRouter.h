@@ -4,8 +4,11 @@
 //      world's. The press belongs to the nearest Button or InputField on that widget's object
 //      or its ancestors; an Up over the same one clicks the button (or focuses the field).
 //      A Down anywhere else ends the editing of the focused input field.
-//   2. the world: a ray from Camera::Main() through the point, and the first collider it
-//      meets; the components of that collider's object get OnPointerDown.
+//   2. the world: a ray from Camera::Main() through the point, and the nearest collider on
+//      it whose object has an enabled component that takes presses (Component::TakesPointer:
+//      one that overrides a pointer hook); the components of that object get OnPointerDown.
+//      Colliders in front whose objects take none (a warrior, a trigger volume) let the
+//      press through; a press that meets no taker goes to nothing.
 // Drag and Up of a finger go where its Down went: to the object that took the Down (while
 // it lives, even when the pointer has left it), or to nothing when the canvas took it.
 //
@@ -37,11 +40,12 @@ public:
     // Delivers one event (Install wires Input to this).
     void Route(const PointerEvent& event);
 
-    // The object whose collider took this finger's Down, while the finger is down; or null.
+    // The object that took this finger's Down, while the finger is down; or null.
     GameObject* PressedObject(int fingerId) const;
     // The Button or InputField this finger went down on, while it is down; or null.
     Component* PressedControl(int fingerId) const;
-    // The collider's object a ray through the canvas point meets first, or null (no camera).
+    // The object a press at the canvas point goes to (the nearest taker on the ray), or null
+    // (none there, or no camera).
     static GameObject* ObjectAt(Vec2 canvas);
 
 private:
