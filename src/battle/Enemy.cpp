@@ -27,6 +27,7 @@
 #include "host/platform/TraceWriter.h"
 #include "host/ui/Label.h"
 #include "spells/AdsButton.h"
+#include "spells/PoisonWrapper.h"
 #include "spells/RandomSpell.h"
 
 namespace kw {
@@ -124,7 +125,12 @@ void Enemy::OnTriggerEnter(Collider& other) {
     if (isdead) return;  // a dead body takes no part in the fight
     WarriorAttack_1* warrior = other.gameObject().GetComponent<WarriorAttack_1>();
     if (warrior && !isCoinMan) Fight().Engage(*warrior, [this] { CheckerAgro(); });
-    // A poison cloud (PoisonWrapper) poisons the enemy here (isPoison), and ends it on leaving.
+    if (other.gameObject().GetComponent<PoisonWrapper>()) isPoison = true;
+}
+
+void Enemy::OnTriggerExit(Collider& other) {
+    // Only walking out cures: a cloud that goes while the enemy stands in it reports nothing.
+    if (other.gameObject().GetComponent<PoisonWrapper>()) isPoison = false;
 }
 
 void Enemy::Update() {

@@ -95,7 +95,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // A warrior touching it becomes its target; a poison cloud poisons it.
     void OnTriggerEnter(Collider& other) override;
+    // Walking out of a poison cloud cures it.
+    void OnTriggerExit(Collider& other) override;
     // Two materials at least, both worn by the body.
     std::optional<ContentProblem> CheckContent() const override;
     static void Reflect(TypeBuilder& t);

@@ -95,6 +95,35 @@ TEST_F(CameraTest, ScreenToWorldOnPlaneFindsTheGroundUnderATap) {
     EXPECT_GT(sky.z, 900);
 }
 
+TEST_F(CameraTest, ScreenPointAndDepthReadBackAsTheWorldPoint) {
+    // Screen point plus depth and back, from a camera on the battle field's slant and one
+    // turned every way; also points off the canvas and near the camera.
+    const Camera* views[] = {
+        Make("Field", {0, 28, -44}, Quat::Euler(40, 0, 0)),
+        Make("Askew", {3, 2, 1}, Quat::Euler(-10, 135, 20), 90),
+    };
+    const Vec3 points[] = {{0, -0.8f, 4}, {-7, 0, 25}, {40, 3, 10}, {0.2f, 2, 1.5f}};
+    for (const Camera* camera : views) {
+        for (Vec3 p : points) {
+            if (!camera->IsInFront(p)) continue;
+            const float depth = camera->DepthOf(p);
+            EXPECT_GT(depth, 0);
+            Vec3 back = camera->ScreenToWorldAtDepth(camera->WorldToScreenPoint(p), depth);
+            EXPECT_NEAR((back - p).Length(), 0, 2e-3f) << camera->gameObject().name << " " << p.z;
+        }
+    }
+    // Depth is along the forward axis, not the distance: a point off to the side of a
+    // camera looking down +z has the depth of its z.
+    Camera* straight = Make("Straight", {0, 0, 0}, {});
+    EXPECT_FLOAT_EQ(straight->DepthOf({3, 4, 5}), 5);
+    EXPECT_LT(straight->DepthOf({0, 0, -2}), 0);
+    // The same screen point at a greater depth lies further down the same ray.
+    Vec3 nearer = straight->ScreenToWorldAtDepth({810, 960}, 2);
+    Vec3 further = straight->ScreenToWorldAtDepth({810, 960}, 6);
+    EXPECT_NEAR(further.x, nearer.x * 3, 1e-4f);
+    EXPECT_FLOAT_EQ(further.z, 6);
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraAndProjectsForTheSim) {
     Vec2 screen;
     EXPECT_EQ(Camera::Main(), nullptr);

@@ -124,6 +124,19 @@ Vec3 Camera::ScreenToWorldOnPlane(Vec2 canvas, float planeY) const {
     return Vec3{ray.origin.x, planeY, ray.origin.z} + flat * farClip;
 }
 
+float Camera::DepthOf(Vec3 world) const {
+    View v = ViewOf(*this);
+    return v.rotation.Inverse().Rotate(world - v.position).z;
+}
+
+Vec3 Camera::ScreenToWorldAtDepth(Vec2 canvas, float depth) const {
+    View v = ViewOf(*this);
+    float x = canvas.x / kCanvasWidth * 2 - 1;
+    float y = canvas.y / kCanvasHeight * 2 - 1;
+    Vec3 local{x * v.tanHalf * v.aspect * depth, y * v.tanHalf * depth, depth};
+    return v.position + v.rotation.Rotate(local);
+}
+
 KW_COMPONENT(Camera)
 
 }  // namespace kw

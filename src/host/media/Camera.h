@@ -43,6 +43,13 @@ public:
     // Where the ray through a canvas point meets the plane y = planeY; a ray that never
     // comes down to it gives the point farClip away in its direction, on the plane.
     Vec3 ScreenToWorldOnPlane(Vec2 canvas, float planeY) const;
+    // How far a world point lies ahead of the camera along its forward axis (negative
+    // behind): the screen depth that goes with WorldToScreenPoint.
+    float DepthOf(Vec3 world) const;
+    // The world point seen at a canvas point that lies `depth` ahead of the camera along its
+    // forward axis; the inverse of WorldToScreenPoint with DepthOf (something held under a
+    // finger at the distance it had when pressed).
+    Vec3 ScreenToWorldAtDepth(Vec2 canvas, float depth) const;
 
     // Counts as a candidate for Main while enabled on an active object.
     void OnEnable() override;
