@@ -35,7 +35,11 @@ void MineController::Start() {
 bool MineController::UnderFinger(Vec2 canvas, Vec3& world) const {
     const Camera* camera = Camera::Main();
     if (!camera) return false;
-    world = camera->ScreenToWorldAtDepth(canvas, screenSpace.z);
+    // The finger's point on the ground the marker slides on, rather than at the marker's
+    // depth from the camera: with the camera looking down on the field, a point at a fixed
+    // depth moves less than half as far as the finger up and down the screen, so the marker
+    // would lag behind it and never reach the far end of the lane.
+    world = camera->ScreenToWorldOnPlane(canvas, kDragHeight);
     return true;
 }
 

@@ -176,7 +176,8 @@ TEST_F(MineTest, APressAndReleaseWithoutMovementDropsTheMineWhereTheMarkerStands
 
 TEST_F(MineTest, TheMarkerKeepsItsHeightThroughADragWhereverItWasGripped) {
     // Pressed on the middle, above it and below it: the grip's offset goes with the finger
-    // along the ground, never up or down.
+    // along the ground, never up or down, and the marker stays under the finger: the
+    // ground point the finger points at, plus the grip's offset.
     const float grips[] = {0, 30, -30};
     for (float grip : grips) {
         spells_->UseMine(100);
@@ -189,7 +190,7 @@ TEST_F(MineTest, TheMarkerKeepsItsHeightThroughADragWhereverItWasGripped) {
                              pressAt + Vec2{150, -80}};
         for (Vec2 p : path) {
             Drag(p);
-            const Vec3 w = camera_->ScreenToWorldAtDepth(p, mine_.controller->screenSpace.z);
+            const Vec3 w = camera_->ScreenToWorldOnPlane(p, MineController::kDragHeight);
             ExpectAt(mine_.object->transform.Position(),
                      {w.x + offset.x, MineController::kDragHeight, w.z + offset.z}, "dragged");
         }
