@@ -8,6 +8,7 @@
 #include "host/platform/Log.h"
 #include "host/ui/Button.h"
 #include "host/ui/Label.h"
+#include "spells/spellButton.h"
 
 namespace kw {
 
@@ -41,8 +42,10 @@ void ButtonInfo::OnDestroy() {
 }
 
 void ButtonInfo::CheckStatus() {
-    // A spell with casts in stock shows "Free" and leaves the block as it is; that check
-    // joins here with the spell buttons.
+    if (spellButton* spell = _spellButton.Get(); spell && spell->CheckQty() > 0) {
+        ChangeText(1);
+        return;
+    }
     GameObject* block = _blockImage.Get();
     Wallet* wallet = FindWallet();
     if (block && locked_) {
@@ -87,6 +90,7 @@ void ButtonInfo::Reflect(TypeBuilder& t) {
     t.Field("_blockImage", &ButtonInfo::_blockImage);
     t.Field("_priceDisplayText", &ButtonInfo::_priceDisplayText);
     t.Field("_wallet", &ButtonInfo::_wallet);
+    t.Field("_spellButton", &ButtonInfo::_spellButton);
     t.Method("CheckStatus", &ButtonInfo::CheckStatus);
     t.Method("ChangeText", &ButtonInfo::ChangeText);
 }

@@ -16,6 +16,7 @@ namespace kw {
 class GameObject;
 class Label;
 class Wallet;
+class spellButton;
 
 class ButtonInfo : public Component {
 public:
@@ -27,8 +28,12 @@ public:
     Ref<Label> _priceDisplayText;
     // The wallet whose money is compared with the price; found on first need.
     Ref<Wallet> _wallet;
+    // The spell button on the same object, set by it when it wakes; empty on other buttons.
+    // While its spell has charges in stock the label shows "Free".
+    Ref<spellButton> _spellButton;
 
-    // Refreshes the label and the block image (every money change, every price change).
+    // Refreshes the label and the block image (every money change, every price change); a
+    // spell with charges in stock shows "Free" and leaves the block image as it is.
     void CheckStatus();
     // Label only: above 0 shows "Free", otherwise the price.
     void ChangeText(int value);

@@ -156,12 +156,17 @@ void SpellsWrapper::UseStun(int price) {
     Animator* turrets = stunWrapper.Get();
     if (!turrets) throw MissingReference("stunWrapper");
     turrets->SetTrigger("show");
+    // No animation moves the turrets onto the field: the object itself is shown.
+    turrets->gameObject().SetActive(true);
     StartRoutine(StunHide());
 }
 
 Routine SpellsWrapper::StunHide() {
     co_await Wait(kStunSeconds);
-    if (Animator* turrets = stunWrapper.Get()) turrets->SetTrigger("hide");
+    if (Animator* turrets = stunWrapper.Get()) {
+        turrets->SetTrigger("hide");
+        turrets->gameObject().SetActive(false);
+    }
 }
 
 void SpellsWrapper::UsePoison(int price) {
@@ -177,6 +182,8 @@ void SpellsWrapper::UseIce(int price) {
     if (!TakeCharge(kIce, price)) return;
     ParticleEffect* ice = _iceParticles.Get();
     if (!ice) throw MissingReference("_iceParticles");
+    // The ice waits switched off, so that it touches nothing before its first cast.
+    ice->gameObject().SetActive(true);
     ice->Play();
     StartRoutine(IceHide());
 }

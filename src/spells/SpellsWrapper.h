@@ -43,7 +43,7 @@ public:
     std::vector<int> spellQty = std::vector<int>(kSlots, 0);
     // Designer: where the bomber is spawned.
     Ref<GameObject> spawnPoint;
-    // Designer: the ice spell's effect.
+    // Designer: the ice spell's effect; its object may wait switched off, a cast switches it on.
     Ref<ParticleEffect> _iceParticles;
     // Designer: the mine marker that the player drags.
     Ref<GameObject> mineActivator;
@@ -51,7 +51,8 @@ public:
     Ref<GameObject> meteorActivator;
     // Designer: the bomber, spawned per cast.
     Ref<GameObject> bomberWrapper;
-    // Designer: the stun turrets, shown and hidden by the triggers "show" and "hide".
+    // Designer: the stun turrets, shown and hidden by the triggers "show" and "hide"; the
+    // object itself is switched on and off with them.
     Ref<Animator> stunWrapper;
     // Designer: the poison marker that the player drags.
     Ref<GameObject> poisonActivator;
