@@ -165,6 +165,8 @@ void Tutorial::SkipTutorial() {
 void Tutorial::ActiveButtons() {
     isTutorial = true;
     SetActiveIfSet(_skipButton, false);
+    // A panel still open (a skip during steps 4 to 6) would stay over the battle for good.
+    for (size_t i = 0; i < Descriptions.size(); ++i) ShowDescription(i, false);
     for (const Ref<Button>& b : _buttons) {
         if (Button* button = b.Get()) button->interactable = true;
     }

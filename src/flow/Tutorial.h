@@ -52,7 +52,8 @@ public:
     void NextTutorial(int value);
     // The skip button: ends the tutorial and starts play, unless it was finished before.
     void SkipTutorial();
-    // Ends the tutorial: every collected button works again (also the first mine's drop).
+    // Ends the tutorial: every collected button works again and the description panels
+    // close (also the first mine's drop).
     void ActiveButtons();
 
     void Awake() override;

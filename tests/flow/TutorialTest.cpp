@@ -229,8 +229,10 @@ TEST_F(TutorialTest, TheHandGlidesAFifthOfTheWayPerTenthOfASecond) {
 
 TEST_F(TutorialTest, SkipEndsTheTutorialStartsPlayAndStoresTheMark) {
     Build();
-    steps_[0]->Click();
+    for (size_t k = 0; k < 6; ++k) steps_[k]->Click();
+    ASSERT_TRUE(panels_[1]->activeSelf());
     skip_->Click();
+    EXPECT_FALSE(panels_[1]->activeSelf());  // no panel left over the battle
     EXPECT_TRUE(Tutorial::isTutorial);
     EXPECT_TRUE(MenuUI::IsGame);
     EXPECT_EQ(Prefs::GetInt("TutorialUI"), 1);
@@ -238,8 +240,8 @@ TEST_F(TutorialTest, SkipEndsTheTutorialStartsPlayAndStoresTheMark) {
     EXPECT_FALSE(skip_->gameObject().activeSelf());
     EXPECT_EQ(Unlocked().size(), AllButtons().size());
     // Over: the step buttons only do their own work now.
-    steps_[1]->Click();
-    EXPECT_EQ(tutorial_->_counter, 1);
+    steps_[6]->Click();
+    EXPECT_EQ(tutorial_->_counter, 6);
     EXPECT_TRUE(hidden_->interactable);
 }
 
@@ -257,7 +259,9 @@ TEST_F(TutorialTest, SkipWhenTheMarkExistsChangesNothing) {
 TEST_F(TutorialTest, ActiveButtonsUnlocksEveryCollectedButtonButLeavesPlayAndTheMark) {
     Build();
     for (size_t k = 0; k < 4; ++k) steps_[k]->Click();
+    ASSERT_TRUE(panels_[0]->activeSelf());
     tutorial_->ActiveButtons();
+    EXPECT_FALSE(panels_[0]->activeSelf());
     EXPECT_TRUE(Tutorial::isTutorial);
     EXPECT_FALSE(skip_->gameObject().activeSelf());
     EXPECT_EQ(Unlocked().size(), AllButtons().size());  // the hidden window's button too
