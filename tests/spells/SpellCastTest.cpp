@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "battle/DefenceScene.h"
@@ -11,7 +12,11 @@
 #include "flow/AudioManager.h"
 #include "host/ui/Button.h"
 #include "host/ui/Label.h"
+#include "spells/Meteor.h"
+#include "spells/MineButton.h"
+#include "spells/PoisonButton.h"
 #include "spells/SpellsWrapper.h"
+#include "spells/StunButton.h"
 #include "spells/spellButton.h"
 
 namespace kw {
@@ -194,6 +199,60 @@ TEST_F(SpellCastTest, AMarkerOutBlocksItsSpellAndAFreeChargeWaitsInStock) {
     mine->SpellButtonActive();
     EXPECT_EQ(Text(mine), "Free");
     EXPECT_EQ(Qty(SpellsWrapper::kMine), 1);
+}
+
+TEST_F(SpellCastTest, SingleSpellButtonsCastAtTheirPriceWithoutSoundOrRefresh) {
+    wallet_->_money = 1000;
+    // Each adds its button to an object and says how to press it.
+    using Attach = std::function<std::function<void()>(GameObject&)>;
+    struct Case {
+        const char* name;
+        int id;
+        Attach attach;
+    };
+    const Case cases[] = {
+        {"Meteor", SpellsWrapper::kMeteor,
+         [](GameObject& o) -> std::function<void()> {
+             auto* b = o.AddComponent<Meteor>();
+             return [b] { b->SpellMeteor(); };
+         }},
+        {"MineButton", SpellsWrapper::kMine,
+         [](GameObject& o) -> std::function<void()> {
+             auto* b = o.AddComponent<MineButton>();
+             return [b] { b->SpellMine(); };
+         }},
+        {"PoisonButton", SpellsWrapper::kPoison,
+         [](GameObject& o) -> std::function<void()> {
+             auto* b = o.AddComponent<PoisonButton>();
+             return [b] { b->SpellPoison(); };
+         }},
+        {"StunButton", SpellsWrapper::kStun,
+         [](GameObject& o) -> std::function<void()> {
+             auto* b = o.AddComponent<StunButton>();
+             return [b] { b->SpellStun(); };
+         }},
+    };
+    float money = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* o = GameObject::Create(c.name);
+        auto* info = o->AddComponent<ButtonInfo>();
+        info->price = 100;
+        auto* label = GameObject::Create("Price", o)->AddComponent<Label>();
+        info->_priceDisplayText = label;
+        const std::function<void()> press = c.attach(*o);
+        Frame();
+        SetQty(c.id, 1);
+        label->text = "untouched";
+        press();
+        EXPECT_EQ(Qty(c.id), 0);  // cast from stock, and the tag is left as it was
+        EXPECT_EQ(label->text, "untouched");
+        EXPECT_FLOAT_EQ(wallet_->_money, money);
+        press();  // bought at the tag's price (mine and poison: their marker is out)
+        if (c.id != SpellsWrapper::kMine && c.id != SpellsWrapper::kPoison) money -= 100;
+        EXPECT_FLOAT_EQ(wallet_->_money, money);
+    }
+    EXPECT_TRUE(NewSounds().empty());
 }
 
 TEST_F(SpellCastTest, AMeteorCastRestartsTheShowersFifteenSeconds) {
