@@ -26,6 +26,7 @@
 #include "host/core/World.h"
 #include "host/platform/LocalClock.h"
 #include "host/platform/Log.h"
+#include "host/platform/Store.h"
 #include "host/sim/GameSession.h"
 #include "host/sim/Sim.h"
 
@@ -53,6 +54,8 @@ void BM_TenMinutesOfPlay(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
+        // A returning player's store: past the first-run tutorial, the play button starts play.
+        Store::Open(GameSession::StorePath(data)).SetInt("TutorialUI", 1);
         StaticRegistry::ResetAll();
         DateTime start;
         ParseDateTime(kDefaultSimClock, start);

@@ -20,6 +20,7 @@
 #include "host/core/Time.h"
 #include "host/core/World.h"
 #include "host/platform/Log.h"
+#include "host/platform/Store.h"
 #include "host/sim/GameSession.h"
 #include "host/ui/UI.h"
 #include "render/UiPainter.h"
@@ -52,6 +53,8 @@ void BM_DrawCanvas(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("kw-ui-bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
+    // A returning player's store: past the first-run tutorial, the play button starts play.
+    Store::Open(GameSession::StorePath(data)).SetInt("TutorialUI", 1);
     {
         GameSession session({data, KW_SOURCE_CONTENT_DIR, ""});
         World& world = session.world();

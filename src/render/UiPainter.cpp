@@ -123,6 +123,8 @@ struct UiPainter::State {
 
 void UiPainter::State::Walk(const GameObject& o) {
     if (!o.activeInHierarchy()) return;
+    const int first = draw->VtxBuffer.Size;
+    const Widget* pivot = o.GetComponent<Widget>();
     for (const auto& c : o.components()) {
         auto* w = dynamic_cast<Widget*>(c.get());
         if (!w || !w->enabled()) continue;
@@ -135,6 +137,22 @@ void UiPainter::State::Walk(const GameObject& o) {
         }
     }
     for (const auto& child : o.children()) Walk(*child);
+    // An object turned about the screen's normal turns its widgets and its children's with
+    // it, about its first widget's pivot (a pointing hand that points down, say).
+    const float turn = o.transform.localRotation.ToEuler().z;
+    if (!pivot || std::fabs(std::remainder(turn, 360.0f)) < 1e-3f) return;
+    const Vec3 p = pivot->anchoredPosition;
+    Vec2 at{p.x, p.y};
+    if (const Widget* parent = pivot->ParentWidget()) at = at + parent->Rect().Center();
+    const ImVec2 c = ToScreen(at.x, at.y);
+    // Counter-clockwise on the canvas is clockwise on the screen, whose y points down.
+    const float rad = turn * 3.14159265f / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    for (int i = first; i < draw->VtxBuffer.Size; ++i) {
+        ImVec2& v = draw->VtxBuffer[i].pos;
+        const float dx = v.x - c.x, dy = v.y - c.y;
+        v = {c.x + cs * dx + sn * dy, c.y - sn * dx + cs * dy};
+    }
 }
 
 void UiPainter::State::DrawShape(const SpriteLook& look, ImVec2 min, ImVec2 max, const Tint& tint) {

@@ -17,7 +17,9 @@ void StunDetected::Start() {
 void StunDetected::OnTriggerEnter(Collider& other) {
     if (_isActive) return;
     Enemy* enemy = other.gameObject().GetComponent<Enemy>();
-    if (!enemy) return;
+    // A body lies on the field for a while after death; locking on it would only free the
+    // turret again and hold the next enemy back.
+    if (!enemy || enemy->isdead) return;
     if (GameObject* missile = particleMissile.Get()) {
         Transform& aim = missile->transform;
         const Vec3 from = aim.Position();

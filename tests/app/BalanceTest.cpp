@@ -51,9 +51,11 @@ struct Battle {
 
 class BalanceTest : public ::testing::Test {
 protected:
-    // Runs the script on a fresh saved game for ten minutes of play, seed 1.
+    // Runs the script on a fresh saved game past the first-run tutorial for ten minutes of
+    // play, seed 1.
     Battle Run(const std::string& script) {
         const auto trace = sim_.dir() / "battle.trace";
+        sim_.PastTheTutorial(sim_.dir() / "data");
         EXPECT_TRUE(sim_.RunSim(sim_.dir() / "data", sim_.Write("battle.kws", script), trace, 1,
                                 {"--until", "600"}))
             << ReadAll(sim_.dir() / "battle.err");

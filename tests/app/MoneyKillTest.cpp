@@ -34,6 +34,7 @@ TEST(MoneyKillTest, AcknowledgedMoneyWritesSurviveSigkill) {
     KeepwatchProcess sim;
     const auto script = sim.Write("battle.kws", EndlessBattle());
     const auto data = sim.dir() / "data";
+    ASSERT_TRUE(sim.PastTheTutorial(data));
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);

@@ -27,6 +27,8 @@ const char* const kScript =
 TEST(SeedRepeatTest, SameSeedSameTrace) {
     KeepwatchProcess sim;
     const auto script = sim.Write("repeat.kws", kScript);
+    for (const char* data : {"data1", "data2", "data3"})
+        ASSERT_TRUE(sim.PastTheTutorial(sim.dir() / data));
     ASSERT_TRUE(sim.RunSim(sim.dir() / "data1", script, sim.dir() / "first.trace", 7));
     ASSERT_TRUE(sim.RunSim(sim.dir() / "data2", script, sim.dir() / "second.trace", 7));
     const std::string first = ReadAll(sim.dir() / "first.trace");

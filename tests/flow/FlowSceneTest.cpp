@@ -52,6 +52,7 @@ protected:
     void SetUp() override {
         SceneManager::Reset();
         SceneManager::SetContent(&content_);
+        Prefs::SetInt("TutorialUI", 1);  // a returning player: play starts at the play button
         SceneManager::LoadScene(0);
         GameObject* driver = GameObject::Create("Driver");
         driver->KeepAlive();
@@ -175,7 +176,7 @@ TEST_F(FlowSceneTest, DeleteAllThenARestartStartsLikeAFreshInstall) {
     EXPECT_EQ(GameUI::gameCouner, 3);  // kept in memory, stored again by the restart
     EXPECT_EQ(Prefs::GetInt("gameCouner"), 3);
     Menu().StartGame();
-    EXPECT_TRUE(MenuUI::IsGame);  // the tutorial's creation marked it finished again
+    EXPECT_FALSE(MenuUI::IsGame);  // the finished-tutorial mark went with the rest
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(MenuUITest, PlayStartsOnlyAfterStartGameAndOnceTheTutorialIsOver) {
     } cases[] = {
         {"fresh store, no tutorial in the scene", false, false, false},
         {"tutorial finished earlier", true, false, true},
-        {"fresh store: the tutorial's creation marks it finished", false, true, true},
+        {"fresh store: the tutorial runs and play waits for its end", false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -45,7 +45,7 @@ TEST(MenuUITest, PlayStartsOnlyAfterStartGameAndOnceTheTutorialIsOver) {
         EXPECT_TRUE(s.infoLevel[0]->activeSelf());
         EXPECT_FALSE(s.infoLevel[1]->activeSelf());
         for (Label* l : s.recordLabels) EXPECT_EQ(l->text, "1");  // record 0, shown as 1
-        EXPECT_EQ(Prefs::HasKey("TutorialUI"), c.storedFinished || c.withTutorial);
+        EXPECT_EQ(Prefs::HasKey("TutorialUI"), c.storedFinished);
 
         s.menu->StartGame();
         EXPECT_EQ(MenuUI::IsGame, c.playing);
@@ -59,10 +59,11 @@ TEST(MenuUITest, PlayStartsOnlyAfterStartGameAndOnceTheTutorialIsOver) {
         plays[7] = 1;  // the start sound
         EXPECT_EQ(s.SfxPlays(), plays);
         if (c.withTutorial) {
+            EXPECT_FALSE(Tutorial::isTutorial);
+            EXPECT_TRUE(s.hand->activeSelf());
+            s.tutorial->SkipTutorial();  // its end turns play on
+            EXPECT_TRUE(MenuUI::IsGame);
             EXPECT_EQ(Prefs::GetInt("TutorialUI"), 1);
-            EXPECT_TRUE(Tutorial::isTutorial);
-            EXPECT_FALSE(s.hand->activeSelf());
-            EXPECT_FALSE(s.skip->activeSelf());
         }
     }
     Tutorial::isTutorial = false;

@@ -13,6 +13,7 @@
 #include "host/core/Component.h"
 #include "host/core/Input.h"
 #include "host/core/World.h"
+#include "host/platform/Store.h"
 #include "host/sim/GameSession.h"
 #include "render/WindowInput.h"
 
@@ -64,6 +65,8 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        // A returning player's store: past the first-run tutorial, Play starts play.
+        Store::Open(GameSession::StorePath(dir)).SetInt("TutorialUI", 1);
         session = std::make_unique<GameSession>(
             GameSession::Options{dir, std::filesystem::path(KW_TEST_SOURCE_DIR) / "content", "0"});
         Frames(3);

@@ -96,6 +96,16 @@ public:
         return r;
     }
 
+    // Marks the first-run tutorial finished in the data dir's store, as a returning player's
+    // game has it, so that a run's play button starts play; true when that worked.
+    bool PastTheTutorial(const std::filesystem::path& data) const {
+        const Result r =
+            Run({"--data-dir", data.string(), "store", "set", "TutorialUI", "int", "1"},
+                "seed-" + data.filename().string());
+        if (r.status != 0) ADD_FAILURE() << "cannot seed the store in " << data << ": " << r.err;
+        return r.status == 0;
+    }
+
     // Runs `keepwatch --data-dir DATA sim --seed SEED --script SCRIPT --trace TRACE` with
     // the extra arguments to its end; true when it exited with status 0.
     bool RunSim(const std::filesystem::path& data, const std::filesystem::path& script,
