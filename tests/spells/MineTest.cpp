@@ -53,6 +53,9 @@ protected:
         dropSound_ = GameObject::Create("MineSound", menu)->AddComponent<SoundSource>();
         dropSound_->clip = "sfx/mine";
         audio_->Sfx[MineController::kDropSound] = dropSound_;
+        // A returning player's store: the tutorial finished (the tests of a first run
+        // delete the mark).
+        Prefs::SetInt("TutorialUI", 1);
         tutorial_ = GameObject::Create("Tutorial")->AddComponent<Tutorial>();
 
         GameObject* fx = GameObject::Create("Explosion");
@@ -230,7 +233,7 @@ TEST_F(MineTest, EachMarkerClearsOnlyItsOwnFlagAndOnlyTheMineMarkerHidesTheHand)
 }
 
 TEST_F(MineTest, TheFirstDropWithoutTheTutorialMarkEndsTheTutorialLaterDropsLeaveTheMark) {
-    Prefs::DeleteKey("TutorialUI");  // the tutorial's creation marks it; a fresh install
+    Prefs::DeleteKey("TutorialUI");  // a fresh install
     Tutorial::isTutorial = false;
     spells_->UseMine(100);
     Frame();
