@@ -70,8 +70,8 @@ protected:
     void UntilLocked(const StunDetected* turret) {
         for (int i = 0; i < 8 && !turret->_isActive; ++i) Frame(kFrame);
     }
-    static int Booms(const BombWrapper* bomb) {
-        return static_cast<int>(bomb->_audioSource->Plays().size());
+    static int Booms(const SoundSource* blastSound) {
+        return static_cast<int>(blastSound->Plays().size());
     }
     int CountNamed(const char* name) const {
         int n = 0;
@@ -201,11 +201,12 @@ TEST_F(SpellEffectsTest, ABombBlowsUpAfterFifteenSecondsOrAtATapOnceEitherWay) {
 
 TEST_F(SpellEffectsTest, ATapInTheFrameTheFuseEndsBlowsTheBombUpOnce) {
     BombWrapper* bomb = MakeBomb({0, 0, 0});
+    const SoundSource* sound = bomb->_audioSource.Get();  // on the blast, which outlives it
     RunFor(15 - kFrame / 2, kFrame);
-    ASSERT_EQ(Booms(bomb), 0);
+    ASSERT_EQ(Booms(sound), 0);
     bomb->Boom();  // the tap, just before the fuse's own call in the same frame
     Frame(kFrame);
-    EXPECT_EQ(Booms(bomb), 1);
+    EXPECT_EQ(Booms(sound), 1);
     EXPECT_EQ(CountNamed("Bomb"), 0);
 }
 
