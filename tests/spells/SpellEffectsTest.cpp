@@ -129,6 +129,15 @@ TEST_F(SpellEffectsTest, ATurretWhoseTargetDiesOrGoesTakesTheNextEnemyThatEnters
     for (int i = 0; i < 13; ++i) Frame(kFrame);
     EXPECT_EQ(second->_health, 985);
 
+    // Taken off the field (the spell's end), the turret lets its target go and stands free
+    // when shown again.
+    turret->gameObject().SetActive(false);
+    turret->gameObject().SetActive(true);
+    EXPECT_FALSE(turret->_isActive);
+    EXPECT_TRUE(turret->GetComponent<BoxCollider>()->enabled());
+    UntilLocked(turret);
+    ASSERT_EQ(turret->_triggerEnemy.Get(), second);
+
     // A target whose object is destroyed (the body cleared, a scene change) frees the turret
     // as its death does.
     Destroy(second->gameObject());
