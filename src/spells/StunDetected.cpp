@@ -46,6 +46,10 @@ void StunDetected::Update() {
     }
 }
 
+void StunDetected::OnDisable() {
+    if (_isActive) Release();
+}
+
 void StunDetected::Release() {
     _isActive = false;
     _triggerEnemy = nullptr;

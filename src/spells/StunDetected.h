@@ -2,7 +2,8 @@
 // A stun turret: it locks on the first enemy that walks into its detection volume, turns
 // its missile effect towards it once, and hits it for 15 every 0.2 s wherever it walks,
 // until the enemy dies or is gone; then the volume opens for the next enemy. While locked
-// the volume is off, so no other enemy is taken.
+// the volume is off, so no other enemy is taken. A turret taken off the field (the spell's
+// end) lets its target go, so that it stands free when the next cast shows it.
 
 #include "host/core/Component.h"
 #include "host/core/Ref.h"
@@ -31,6 +32,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
     static void Reflect(TypeBuilder& t);
 

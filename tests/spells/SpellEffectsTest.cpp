@@ -70,8 +70,8 @@ protected:
     void UntilLocked(const StunDetected* turret) {
         for (int i = 0; i < 8 && !turret->_isActive; ++i) Frame(kFrame);
     }
-    static int Booms(const BombWrapper* bomb) {
-        return static_cast<int>(bomb->_audioSource->Plays().size());
+    static int Booms(const SoundSource* blastSound) {
+        return static_cast<int>(blastSound->Plays().size());
     }
     int CountNamed(const char* name) const {
         int n = 0;
@@ -128,6 +128,15 @@ TEST_F(SpellEffectsTest, ATurretWhoseTargetDiesOrGoesTakesTheNextEnemyThatEnters
     // The countdown goes on from where the last target left it: a hit within 0.2 s.
     for (int i = 0; i < 13; ++i) Frame(kFrame);
     EXPECT_EQ(second->_health, 985);
+
+    // Taken off the field (the spell's end), the turret lets its target go and stands free
+    // when shown again.
+    turret->gameObject().SetActive(false);
+    turret->gameObject().SetActive(true);
+    EXPECT_FALSE(turret->_isActive);
+    EXPECT_TRUE(turret->GetComponent<BoxCollider>()->enabled());
+    UntilLocked(turret);
+    ASSERT_EQ(turret->_triggerEnemy.Get(), second);
 
     // A target whose object is destroyed (the body cleared, a scene change) frees the turret
     // as its death does.
@@ -201,11 +210,12 @@ TEST_F(SpellEffectsTest, ABombBlowsUpAfterFifteenSecondsOrAtATapOnceEitherWay) {
 
 TEST_F(SpellEffectsTest, ATapInTheFrameTheFuseEndsBlowsTheBombUpOnce) {
     BombWrapper* bomb = MakeBomb({0, 0, 0});
+    const SoundSource* sound = bomb->_audioSource.Get();  // on the blast, which outlives it
     RunFor(15 - kFrame / 2, kFrame);
-    ASSERT_EQ(Booms(bomb), 0);
+    ASSERT_EQ(Booms(sound), 0);
     bomb->Boom();  // the tap, just before the fuse's own call in the same frame
     Frame(kFrame);
-    EXPECT_EQ(Booms(bomb), 1);
+    EXPECT_EQ(Booms(sound), 1);
     EXPECT_EQ(CountNamed("Bomb"), 0);
 }
 
