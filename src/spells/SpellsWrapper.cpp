@@ -60,9 +60,12 @@ void SpellsWrapper::BuySpell(int price, int spellId) {
     }
     if (wallet->GetMoney() < price) return;
     AddSpellQty(spellId);
-    wallet->SetMoney(-static_cast<float>(price));
     if (TraceWriter* t = Trace()) t->Event("spellBought", {{"spell", spellId}, {"price", price}});
+    // The cast takes the charge just bought; the money goes after it, so that the price
+    // tags, which refresh on every money change, read the stock the cast left (never a
+    // "Free" for a charge that is already spent).
     Cast(spellId, price);
+    wallet->SetMoney(-static_cast<float>(price));
 }
 
 void SpellsWrapper::AdsSpells(int spellId) {

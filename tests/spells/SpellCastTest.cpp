@@ -158,6 +158,14 @@ TEST_F(SpellCastTest, AnEmptyStockBuysOneChargeWhenTheTruncatedMoneyPays) {
     EXPECT_EQ(Qty(SpellsWrapper::kMeteor), 0);  // bought and cast at once
     EXPECT_EQ(Text(meteor), "100");
     EXPECT_TRUE(Block(meteor).activeSelf());  // 0.9 left
+
+    // Bought by another way than its button (no refresh after the press): the money
+    // change refreshes the tag on the stock the cast left, never a "Free" for a spent charge.
+    wallet_->_money = 500;
+    spells_->UseMeteor(100);
+    EXPECT_NEAR(wallet_->_money, 400, 1e-4);
+    EXPECT_EQ(Qty(SpellsWrapper::kMeteor), 0);
+    EXPECT_EQ(Text(meteor), "100");
 }
 
 TEST_F(SpellCastTest, ChargesInStockCastFreeAndTheButtonSaysSoUntilTheLastIsUsed) {
