@@ -2,25 +2,16 @@
 // A single-spell button for the meteor: its press casts the spell at the price of the
 // ButtonInfo on its object, with no sound and no refresh of the button.
 
-#include "host/core/Component.h"
-#include "host/core/Ref.h"
+#include "spells/SingleSpellButton.h"
 
 namespace kw {
 
-class ButtonInfo;
-class SpellsWrapper;
-
-class Meteor : public Component {
+class Meteor : public SingleSpellButton {
 public:
     // Bound to the button's press.
     void SpellMeteor();
 
-    void Start() override;
     static void Reflect(TypeBuilder& t);
-
-private:
-    Ref<ButtonInfo> _buttonInfo;
-    Ref<SpellsWrapper> _spellWrapper;
 };
 
 }  // namespace kw
