@@ -103,7 +103,8 @@ void ScriptRunner::Run(const ScriptCommand& c, double now) {
             Set(c);
             break;
         case Kind::Tap:
-            Input::QueueTap({c.x, c.y});
+            // An advert on screen (or a banner under the finger) takes the tap.
+            if (!session_.ads().TakeTap({c.x, c.y})) Input::QueueTap({c.x, c.y});
             break;
         case Kind::Press:
             Input::QueuePointer(PointerEvent::Phase::Down, {c.x, c.y});
@@ -131,7 +132,7 @@ void ScriptRunner::Run(const ScriptCommand& c, double now) {
             session_.Relaunch(c.clockDelta);
             break;
         case Kind::Ads:
-            log::Info(log::Cat("line ", c.line, ": no ad network in this build"));
+            Ads(c);
             break;
         case Kind::Print:
             Print(c, now);
@@ -240,6 +241,29 @@ void ScriptRunner::App(const ScriptCommand& c, double now) {
     }
 }
 
+void ScriptRunner::Ads(const ScriptCommand& c) {
+    using A = ScriptCommand::AdsAction;
+    LocalAdNetwork& ads = session_.ads();
+    switch (c.ads) {
+        case A::FillOn: ads.SetFill(true); break;
+        case A::FillOff: ads.SetFill(false); break;
+        case A::InitOk: ads.SetInitAnswer(true); break;
+        case A::InitFail: ads.SetInitAnswer(false); break;
+        case A::Reward: ads.GrantReward(); break;
+        case A::Close: ads.CloseAdvert(); break;
+        case A::FailLoad: ads.FailNextLoad(); break;
+        case A::FailShow: ads.FailNextShow(); break;
+        case A::EuOn: ads.SetEuTraffic(true); break;
+        case A::EuOff: ads.SetEuTraffic(false); break;
+        case A::Location: ads.SetLocationCode(c.adsValue); break;
+        case A::Consent: ads.AnswerConsent(c.adsValue); break;
+        case A::ShowRewarded: ads.DeveloperShow(AdUnit::AutoRewarded); break;
+        case A::ShowInterstitial: ads.DeveloperShow(AdUnit::AutoInterstitial); break;
+        case A::ShowBanner: ads.DeveloperShow(AdUnit::Banner); break;
+        case A::None: break;
+    }
+}
+
 void ScriptRunner::Screenshot(const ScriptCommand& c) {
     if (screenshot_) {
         screenshot_(c.path);
@@ -278,6 +302,9 @@ void ScriptRunner::Print(const ScriptCommand& c, double now) {
             value = std::to_string(world.FindComponents(*type).size());
             break;
         }
+        case P::Ads:
+            value = QuoteJson(session_.ads().Summary());
+            break;
         case P::None:
             break;
     }

@@ -42,6 +42,8 @@ private:
     void App(const ScriptCommand& c, double now);
     // print: one "t=SECONDS WORDS = VALUE" line to the output.
     void Print(const ScriptCommand& c, double now);
+    // ads: the local ad network's conditions, or the advert on screen.
+    void Ads(const ScriptCommand& c);
     // screenshot: handed to the window, or one log line without one.
     void Screenshot(const ScriptCommand& c);
     // Throws ScriptError naming the command's line.
