@@ -44,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         // everything from physics up (the sim too) may reach the services.
         IncludeCase{"src/host/services/LocalAdNetwork.cpp", "#include \"host/core/MainThread.h\"",
                     ""},
-        IncludeCase{"src/host/sim/ScriptRunner.cpp", "#include \"host/services/Services.h\"",
-                    ""},
+        IncludeCase{"src/host/sim/ScriptRunner.cpp", "#include \"host/services/Services.h\"", ""},
         IncludeCase{"src/host/core/World.cpp", "#include \"host/services/Services.h\"",
                     "only folders below it"},
         IncludeCase{"src/host/core/World.h", "#include \"host/Loose.h\"", "subsystem folder"},

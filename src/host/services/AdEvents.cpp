@@ -1,7 +1,6 @@
 #include "host/services/AdEvents.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 namespace kw {
@@ -33,31 +32,56 @@ std::string AdInfo::SourceJson() const {
 
 const char* AdEventName(AdEventKind kind) {
     switch (kind) {
-        case AdEventKind::Load: return "load";
-        case AdEventKind::LoadFail: return "load-fail";
-        case AdEventKind::Show: return "show";
-        case AdEventKind::ShowFail: return "show-fail";
-        case AdEventKind::VideoStart: return "video-start";
-        case AdEventKind::VideoEnd: return "video-end";
-        case AdEventKind::VideoFail: return "video-fail";
-        case AdEventKind::Click: return "click";
-        case AdEventKind::Close: return "close";
-        case AdEventKind::Reward: return "reward";
-        case AdEventKind::AgainStart: return "again-start";
-        case AdEventKind::AgainEnd: return "again-end";
-        case AdEventKind::AgainFail: return "again-fail";
-        case AdEventKind::AgainClick: return "again-click";
-        case AdEventKind::AgainReward: return "again-reward";
-        case AdEventKind::SourceAttempt: return "source-attempt";
-        case AdEventKind::SourceFilled: return "source-filled";
-        case AdEventKind::SourceFail: return "source-fail";
-        case AdEventKind::BiddingAttempt: return "bidding-attempt";
-        case AdEventKind::BiddingFilled: return "bidding-filled";
-        case AdEventKind::BiddingFail: return "bidding-fail";
-        case AdEventKind::AutoRefresh: return "auto-refresh";
-        case AdEventKind::AutoRefreshFail: return "auto-refresh-fail";
-        case AdEventKind::CloseTapped: return "close-tapped";
-        case AdEventKind::Impression: return "impression";
+        case AdEventKind::Load:
+            return "load";
+        case AdEventKind::LoadFail:
+            return "load-fail";
+        case AdEventKind::Show:
+            return "show";
+        case AdEventKind::ShowFail:
+            return "show-fail";
+        case AdEventKind::VideoStart:
+            return "video-start";
+        case AdEventKind::VideoEnd:
+            return "video-end";
+        case AdEventKind::VideoFail:
+            return "video-fail";
+        case AdEventKind::Click:
+            return "click";
+        case AdEventKind::Close:
+            return "close";
+        case AdEventKind::Reward:
+            return "reward";
+        case AdEventKind::AgainStart:
+            return "again-start";
+        case AdEventKind::AgainEnd:
+            return "again-end";
+        case AdEventKind::AgainFail:
+            return "again-fail";
+        case AdEventKind::AgainClick:
+            return "again-click";
+        case AdEventKind::AgainReward:
+            return "again-reward";
+        case AdEventKind::SourceAttempt:
+            return "source-attempt";
+        case AdEventKind::SourceFilled:
+            return "source-filled";
+        case AdEventKind::SourceFail:
+            return "source-fail";
+        case AdEventKind::BiddingAttempt:
+            return "bidding-attempt";
+        case AdEventKind::BiddingFilled:
+            return "bidding-filled";
+        case AdEventKind::BiddingFail:
+            return "bidding-fail";
+        case AdEventKind::AutoRefresh:
+            return "auto-refresh";
+        case AdEventKind::AutoRefreshFail:
+            return "auto-refresh-fail";
+        case AdEventKind::CloseTapped:
+            return "close-tapped";
+        case AdEventKind::Impression:
+            return "impression";
     }
     return "?";
 }

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-
 #include <nlohmann/json.hpp>
 
 #include "host/core/Time.h"
@@ -68,8 +67,8 @@ void AnalyticsLog::Write(std::string_view service, std::string_view event,
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (!warned_) {
-                log::Warning(log::Cat("analytics: writing ", kFileName,
-                                      " failed: ", std::strerror(errno)));
+                log::Warning(
+                    log::Cat("analytics: writing ", kFileName, " failed: ", std::strerror(errno)));
                 warned_ = true;
             }
             return;

@@ -35,7 +35,8 @@ public:
     // Starts data collection; throws std::runtime_error before a successful Initialize.
     virtual void StartDataCollection() = 0;
     // Events sent before collection starts are dropped.
-    virtual void CustomEvent(const std::string& name, const std::vector<AnalyticsParam>& values) = 0;
+    virtual void CustomEvent(const std::string& name,
+                             const std::vector<AnalyticsParam>& values) = 0;
     virtual void AdImpression(const AdImpressionRecord& record) = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "host/services/LocalAdNetwork.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "host/core/MainThread.h"
@@ -49,11 +48,16 @@ std::string Dump(const nlohmann::json& j) {
 
 const char* AdUnitName(AdUnit unit) {
     switch (unit) {
-        case AdUnit::AutoRewarded: return "auto-rewarded";
-        case AdUnit::Rewarded: return "rewarded";
-        case AdUnit::AutoInterstitial: return "auto-interstitial";
-        case AdUnit::Interstitial: return "interstitial";
-        case AdUnit::Banner: return "banner";
+        case AdUnit::AutoRewarded:
+            return "auto-rewarded";
+        case AdUnit::Rewarded:
+            return "rewarded";
+        case AdUnit::AutoInterstitial:
+            return "auto-interstitial";
+        case AdUnit::Interstitial:
+            return "interstitial";
+        case AdUnit::Banner:
+            return "banner";
     }
     return "?";
 }
@@ -178,7 +182,8 @@ void LocalAdNetwork::TryLoad(Placement& p) {
     const bool automatic = IsAuto(p.unit);
     if (!started_) {
         // An automatic placement waits for the start; a hand-driven load is refused.
-        if (!automatic) Fail(p.unit, AdEventKind::LoadFail, p.id, "1001", "the network has not started");
+        if (!automatic)
+            Fail(p.unit, AdEventKind::LoadFail, p.id, "1001", "the network has not started");
         return;
     }
     if (!automatic) Report(p.unit, AdEventKind::SourceAttempt, {p.id, InfoOf(p.unit, p.id, {})});
@@ -335,7 +340,8 @@ bool LocalAdNetwork::GrantReward() {
     }
     AdInfo info = InfoOf(showing_->unit, showing_->placementId, showing_->scenarioId);
     info.showId = "local-show-" + std::to_string(shows_);
-    if (showing_->rewards == 0) Report(showing_->unit, AdEventKind::VideoEnd, {showing_->placementId, info});
+    if (showing_->rewards == 0)
+        Report(showing_->unit, AdEventKind::VideoEnd, {showing_->placementId, info});
     Report(showing_->unit, AdEventKind::Reward, {showing_->placementId, info});
     ++showing_->rewards;
     return true;
@@ -523,7 +529,8 @@ void LocalAdNetwork::DeveloperShow(AdUnit unit) {
     }
     const bool rewarded = IsRewarded(unit);
     const AdUnit automatic = rewarded ? AdUnit::AutoRewarded : AdUnit::AutoInterstitial;
-    const std::string id = rewarded ? settings::kRewardedPlacement : settings::kInterstitialPlacement;
+    const std::string id =
+        rewarded ? settings::kRewardedPlacement : settings::kInterstitialPlacement;
     const std::string scenario =
         rewarded ? settings::kRewardedScenario : settings::kInterstitialScenario;
     AddAutoLoad(automatic, {id});

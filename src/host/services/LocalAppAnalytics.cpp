@@ -12,14 +12,22 @@ namespace kw {
 
 const char* DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdateRequired:
+            return "UnavailableUpdateRequired";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "?";
 }
@@ -41,7 +49,8 @@ void LocalAppAnalytics::CheckDependencies(std::function<void(DependencyStatus)> 
     Post([done, status] { done(status); });
 }
 
-void LocalAppAnalytics::LogEvent(const std::string& name, const std::vector<AnalyticsParam>& params) {
+void LocalAppAnalytics::LogEvent(const std::string& name,
+                                 const std::vector<AnalyticsParam>& params) {
     if (!collecting_) return;
     if (TraceWriter* t = Trace()) t->Event("analytics", {{"service", "app"}, {"name", name}});
     log_.Write("app", name, params, userId_);

@@ -10,17 +10,22 @@ namespace {
 
 const char* StatusName(AdImpressionRecord::Status s) {
     switch (s) {
-        case AdImpressionRecord::Status::Completed: return "completed";
-        case AdImpressionRecord::Status::Failed: return "failed";
-        case AdImpressionRecord::Status::Viewed: return "viewed";
+        case AdImpressionRecord::Status::Completed:
+            return "completed";
+        case AdImpressionRecord::Status::Failed:
+            return "failed";
+        case AdImpressionRecord::Status::Viewed:
+            return "viewed";
     }
     return "?";
 }
 
 const char* ProviderName(AdImpressionRecord::Provider p) {
     switch (p) {
-        case AdImpressionRecord::Provider::Other: return "other";
-        case AdImpressionRecord::Provider::Local: return "local";
+        case AdImpressionRecord::Provider::Other:
+            return "other";
+        case AdImpressionRecord::Provider::Local:
+            return "local";
     }
     return "?";
 }
@@ -34,7 +39,8 @@ LocalEngineAnalytics::~LocalEngineAnalytics() = default;
 void LocalEngineAnalytics::Initialize(std::function<void(bool, const std::string&)> done) {
     std::weak_ptr<bool> alive = alive_;
     const bool ok = initOk_;
-    const std::string error = ok ? std::string() : (initError_.empty() ? "initialisation failed" : initError_);
+    const std::string error =
+        ok ? std::string() : (initError_.empty() ? "initialisation failed" : initError_);
     MainThread::Post([this, alive, ok, error, done] {
         if (!alive.lock()) return;
         if (ok) initialised_ = true;
@@ -43,7 +49,8 @@ void LocalEngineAnalytics::Initialize(std::function<void(bool, const std::string
 }
 
 void LocalEngineAnalytics::StartDataCollection() {
-    if (!initialised_) throw std::runtime_error("the vendor's analytics services are not initialised");
+    if (!initialised_)
+        throw std::runtime_error("the vendor's analytics services are not initialised");
     collecting_ = true;
 }
 

@@ -496,24 +496,29 @@ void LineParser::ParseAds(ScriptCommand& command) {
         Action action;
     };
     auto choose = [&](std::initializer_list<Choice> choices) {
-        std::string names;
-        for (const Choice& c : choices) names += (names.empty() ? "'" : " or '") + std::string(c.word) + "'";
-        const Token& token = Take(names);
+        std::string words, quoted;
+        for (const Choice& c : choices) {
+            words += (words.empty() ? "" : " or ") + std::string(c.word);
+            quoted += (quoted.empty() ? "'" : " or '") + std::string(c.word) + "'";
+        }
+        const Token& token = Take(words);
         for (const Choice& c : choices) {
             if (!token.quoted && token.text == c.word) {
                 command.ads = c.action;
                 return;
             }
         }
-        FailUsage("expected " + names + " after " + Quote(which.raw) + ", found " +
+        FailUsage("expected " + quoted + " after " + Quote(which.raw) + ", found " +
                   Quote(token.raw));
     };
     auto number = [&](Action action, const char* what) {
         command.ads = action;
         const Token& token = Take(what);
         double value = 0;
-        if (token.quoted || !ParseDecimal(token.text, true, value) || value != static_cast<int>(value)) {
-            FailUsage(std::string("expected a whole number ") + what + ", found " + Quote(token.raw));
+        if (token.quoted || !ParseDecimal(token.text, true, value) ||
+            value != static_cast<int>(value)) {
+            FailUsage(std::string("expected a whole number ") + what + ", found " +
+                      Quote(token.raw));
         }
         command.adsValue = static_cast<int>(value);
     };

@@ -245,22 +245,53 @@ void ScriptRunner::Ads(const ScriptCommand& c) {
     using A = ScriptCommand::AdsAction;
     LocalAdNetwork& ads = session_.ads();
     switch (c.ads) {
-        case A::FillOn: ads.SetFill(true); break;
-        case A::FillOff: ads.SetFill(false); break;
-        case A::InitOk: ads.SetInitAnswer(true); break;
-        case A::InitFail: ads.SetInitAnswer(false); break;
-        case A::Reward: ads.GrantReward(); break;
-        case A::Close: ads.CloseAdvert(); break;
-        case A::FailLoad: ads.FailNextLoad(); break;
-        case A::FailShow: ads.FailNextShow(); break;
-        case A::EuOn: ads.SetEuTraffic(true); break;
-        case A::EuOff: ads.SetEuTraffic(false); break;
-        case A::Location: ads.SetLocationCode(c.adsValue); break;
-        case A::Consent: ads.AnswerConsent(c.adsValue); break;
-        case A::ShowRewarded: ads.DeveloperShow(AdUnit::AutoRewarded); break;
-        case A::ShowInterstitial: ads.DeveloperShow(AdUnit::AutoInterstitial); break;
-        case A::ShowBanner: ads.DeveloperShow(AdUnit::Banner); break;
-        case A::None: break;
+        case A::FillOn:
+            ads.SetFill(true);
+            break;
+        case A::FillOff:
+            ads.SetFill(false);
+            break;
+        case A::InitOk:
+            ads.SetInitAnswer(true);
+            break;
+        case A::InitFail:
+            ads.SetInitAnswer(false);
+            break;
+        case A::Reward:
+            ads.GrantReward();
+            break;
+        case A::Close:
+            ads.CloseAdvert();
+            break;
+        case A::FailLoad:
+            ads.FailNextLoad();
+            break;
+        case A::FailShow:
+            ads.FailNextShow();
+            break;
+        case A::EuOn:
+            ads.SetEuTraffic(true);
+            break;
+        case A::EuOff:
+            ads.SetEuTraffic(false);
+            break;
+        case A::Location:
+            ads.SetLocationCode(c.adsValue);
+            break;
+        case A::Consent:
+            ads.AnswerConsent(c.adsValue);
+            break;
+        case A::ShowRewarded:
+            ads.DeveloperShow(AdUnit::AutoRewarded);
+            break;
+        case A::ShowInterstitial:
+            ads.DeveloperShow(AdUnit::AutoInterstitial);
+            break;
+        case A::ShowBanner:
+            ads.DeveloperShow(AdUnit::Banner);
+            break;
+        case A::None:
+            break;
     }
 }
 
