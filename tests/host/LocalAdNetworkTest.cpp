@@ -286,7 +286,7 @@ TEST_F(LocalAdNetworkTest, ARemovedHandlerHearsNothingAndARestartForgetsTheLaunc
     EXPECT_FALSE(net.Started());
     EXPECT_FALSE(net.Shown());
     EXPECT_EQ(net.Events(AdUnit::AutoRewarded).Count(AdEventKind::Load), 0u);
-    EXPECT_EQ(net.Summary(), "started=no fill=off showing=none rewards=0 banner=none consent=2")
+    EXPECT_EQ(net.Summary(), "started=no fill=off showing=none granted=0 banner=none consent=2")
         << "the conditions stay";
 }
 

@@ -321,7 +321,10 @@ void LocalAdNetwork::Finish(bool playedOut) {
     info.showId = "local-show-" + std::to_string(shows_);
     if (playedOut && s.rewards == 0) {
         Report(s.unit, AdEventKind::VideoEnd, {s.placementId, info});
-        if (IsRewarded(s.unit)) Report(s.unit, AdEventKind::Reward, {s.placementId, info});
+        if (IsRewarded(s.unit)) {
+            Report(s.unit, AdEventKind::Reward, {s.placementId, info});
+            ++granted_;
+        }
     }
     Report(s.unit, AdEventKind::Close, {s.placementId, info});
     showing_.reset();
@@ -344,6 +347,7 @@ bool LocalAdNetwork::GrantReward() {
         Report(showing_->unit, AdEventKind::VideoEnd, {showing_->placementId, info});
     Report(showing_->unit, AdEventKind::Reward, {showing_->placementId, info});
     ++showing_->rewards;
+    ++granted_;
     return true;
 }
 
@@ -513,8 +517,8 @@ std::string LocalAdNetwork::Summary() const {
     }
     return log::Cat("started=", started_ ? "yes" : "no", " fill=", fill_ ? "on" : "off",
                     " showing=", showing_ ? AdUnitName(showing_->unit) : "none",
-                    " rewards=", showing_ ? showing_->rewards : 0, " banner=", banner,
-                    " consent=", consent_, consentDialog_ ? " dialog=open" : "");
+                    " granted=", granted_, " banner=", banner, " consent=", consent_,
+                    consentDialog_ ? " dialog=open" : "");
 }
 
 void LocalAdNetwork::DeveloperShow(AdUnit unit) {
@@ -542,6 +546,7 @@ void LocalAdNetwork::Restart() {
     debugLog_ = false;
     started_ = false;
     consentDialog_ = false;
+    granted_ = 0;
     placements_.clear();
     banners_.clear();
     showing_.reset();

@@ -160,6 +160,7 @@ private:
     bool started_ = false;
     bool consentDialog_ = false;
     int shows_ = 0;
+    int granted_ = 0;  // rewards granted in this launch
     std::vector<Placement> placements_;
     std::vector<Banner> banners_;
     std::optional<Showing> showing_;
