@@ -107,13 +107,16 @@ void ScriptRunner::Run(const ScriptCommand& c, double now) {
             if (!session_.ads().TakeTap({c.x, c.y})) Input::QueueTap({c.x, c.y});
             break;
         case Kind::Press:
-            Input::QueuePointer(PointerEvent::Phase::Down, {c.x, c.y});
+            // As in the window: a press the ad network takes is its own until released.
+            adPress_ = session_.ads().TakeTap({c.x, c.y});
+            if (!adPress_) Input::QueuePointer(PointerEvent::Phase::Down, {c.x, c.y});
             break;
         case Kind::Drag:
-            Input::QueuePointer(PointerEvent::Phase::Drag, {c.x, c.y});
+            if (!adPress_) Input::QueuePointer(PointerEvent::Phase::Drag, {c.x, c.y});
             break;
         case Kind::Release:
-            Input::QueuePointer(PointerEvent::Phase::Up, {c.x, c.y});
+            if (!adPress_) Input::QueuePointer(PointerEvent::Phase::Up, {c.x, c.y});
+            adPress_ = false;
             break;
         case Kind::TapObject:
             TapObject(c);

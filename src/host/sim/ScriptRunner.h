@@ -56,6 +56,7 @@ private:
     std::ostream& out_;
     std::function<void(const std::string&)> screenshot_;
     size_t next_ = 0;
+    bool adPress_ = false;  // the last press was the ad network's (its drag and release too)
     double stopTime_ = 1e300;
 };
 
