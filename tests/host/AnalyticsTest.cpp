@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "host/core/MainThread.h"
+#include "host/platform/DeviceId.h"
 #include "host/platform/Log.h"
 #include "host/services/LocalAppAnalytics.h"
 #include "host/services/LocalEngineAnalytics.h"
+#include "host/services/Services.h"
 
 namespace kw {
 namespace {
@@ -136,6 +138,17 @@ TEST_F(AnalyticsTest, TheTokenArrivesLaterAndTheLogNeverShowsIt) {
     const std::string logged = ReadAll(logFile);
     EXPECT_NE(logged.find("messaging: a registration token arrived"), std::string::npos) << logged;
     EXPECT_EQ(logged.find(token), std::string::npos) << logged;
+}
+
+TEST_F(AnalyticsTest, TheUserIdIsThisInstallsDeviceId) {
+    const std::string withoutDir = Services::DeviceIdentifier();
+    EXPECT_TRUE(DeviceId::IsValid(withoutDir));
+    EXPECT_EQ(Services::DeviceIdentifier(), withoutDir) << "one id for the process";
+    Services::SetDataDir(dir);
+    const std::string id = Services::DeviceIdentifier();
+    Services::SetDataDir({});
+    EXPECT_EQ(id, DeviceId::Get(dir)) << "the id kept in the data dir";
+    EXPECT_NE(id, withoutDir);
 }
 
 // The child: sends events as fast as it can until it is killed.

@@ -46,22 +46,6 @@ std::string Dump(const nlohmann::json& j) {
 
 }  // namespace
 
-const char* AdUnitName(AdUnit unit) {
-    switch (unit) {
-        case AdUnit::AutoRewarded:
-            return "auto-rewarded";
-        case AdUnit::Rewarded:
-            return "rewarded";
-        case AdUnit::AutoInterstitial:
-            return "auto-interstitial";
-        case AdUnit::Interstitial:
-            return "interstitial";
-        case AdUnit::Banner:
-            return "banner";
-    }
-    return "?";
-}
-
 LocalAdNetwork::LocalAdNetwork(bool timed) : timed_(timed) {}
 
 LocalAdNetwork::~LocalAdNetwork() = default;

@@ -1,5 +1,6 @@
 #include "host/services/Services.h"
 
+#include "host/platform/DeviceId.h"
 #include "host/services/LocalAdNetwork.h"
 #include "host/services/LocalAppAnalytics.h"
 #include "host/services/LocalEngineAnalytics.h"
@@ -10,6 +11,7 @@ namespace {
 AdNetwork* g_ads = nullptr;
 AppAnalytics* g_app = nullptr;
 EngineAnalytics* g_engine = nullptr;
+std::filesystem::path g_dataDir;
 
 AnalyticsLog& NoFile() {
     static AnalyticsLog log;
@@ -31,6 +33,16 @@ AppAnalytics& Services::App() {
 EngineAnalytics& Services::Engine() {
     static LocalEngineAnalytics standIn(NoFile());
     return g_engine ? *g_engine : standIn;
+}
+
+std::string Services::DeviceIdentifier() {
+    if (!g_dataDir.empty()) return DeviceId::Get(g_dataDir);
+    static const std::string processId = DeviceId::Make();
+    return processId;
+}
+
+void Services::SetDataDir(const std::filesystem::path& dataDir) {
+    g_dataDir = dataDir;
 }
 
 void Services::Install(AdNetwork* ads, AppAnalytics* app, EngineAnalytics* engine) {

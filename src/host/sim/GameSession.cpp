@@ -62,6 +62,7 @@ void GameSession::Boot() {
     Prefs::Use(&*store_);
     analyticsLog_.Open(options_.dataDir);
     Services::Install(&ads_, &appAnalytics_, &engineAnalytics_);
+    Services::SetDataDir(options_.dataDir);
     world_ = std::make_unique<World>();
     SceneManager::Reset();
     SceneManager::SetContent(content_.get());
@@ -96,6 +97,7 @@ void GameSession::Shutdown() {
     // The services forget this launch: what they still had to report is dropped with it.
     MainThread::Clear();
     Services::Install(nullptr, nullptr, nullptr);
+    Services::SetDataDir({});
     ads_.Restart();
     appAnalytics_.Restart();
     engineAnalytics_.Restart();
