@@ -67,7 +67,8 @@ bool AdCard::Handle(const SDL_Event& e, const Viewport& vp, float pointScale, Lo
 void AdCard::Draw(const LocalAdNetwork& ads, const Viewport& vp) {
     const auto& shown = ads.Shown();
     const auto strip = ads.BannerStrip();
-    if ((!shown && !strip) || !ImGui::GetCurrentContext()) return;
+    const bool consent = ads.ConsentDialogOpen();
+    if ((!shown && !strip && !consent) || !ImGui::GetCurrentContext()) return;
     ImGuiIO& io = ImGui::GetIO();
     // Without the painter's back ends (no GL for ImGui) there is nothing to draw with.
     if (!io.BackendPlatformUserData || !io.BackendRendererUserData || !io.Fonts->IsBuilt()) {
@@ -82,12 +83,37 @@ void AdCard::Draw(const LocalAdNetwork& ads, const Viewport& vp) {
     ImDrawList* draw = ImGui::GetForegroundDrawList();
     const ImU32 white = IM_COL32(255, 255, 255, 255);
 
-    if (strip && !shown) {
+    if (strip && !shown && !consent) {
         const ImVec2 min = at(0, *strip), max = at(Viewport::kCanvasWidth, 0);
         draw->AddRectFilled(min, max, IM_COL32(30, 60, 140, 255));
         draw->AddRect(min, max, IM_COL32(200, 210, 255, 255), 0, 0, 4.f * vp.scale / fb.y);
         Text(draw, at, kBannerTextSize, Viewport::kCanvasWidth * 0.5f, *strip * 0.5f, white,
              "Advert - local network");
+    }
+    if (consent && !shown) {
+        auto box = [&](const LocalAdNetwork::Box& b, ImU32 colour) {
+            draw->AddRectFilled(at(b.left, b.bottom + b.height), at(b.left + b.width, b.bottom),
+                                colour, 20.f * vp.scale / fb.y);
+        };
+        draw->AddRectFilled(at(0, Viewport::kCanvasHeight), at(Viewport::kCanvasWidth, 0),
+                            IM_COL32(0, 0, 0, 150));
+        const auto& panel = LocalAdNetwork::kConsentPanel;
+        const auto& accept = LocalAdNetwork::kConsentAccept;
+        const auto& decline = LocalAdNetwork::kConsentDecline;
+        box(panel, IM_COL32(245, 245, 250, 255));
+        const ImU32 ink = IM_COL32(30, 30, 40, 255);
+        Text(draw, at, kTextSize, 540, panel.bottom + panel.height - 80, ink,
+             "Your data, your choice");
+        Text(draw, at, kBannerTextSize * 0.75f, 540, panel.bottom + panel.height - 170, ink,
+             "May the ad network use your data");
+        Text(draw, at, kBannerTextSize * 0.75f, 540, panel.bottom + panel.height - 220, ink,
+             "to show adverts that suit you?");
+        box(accept, IM_COL32(40, 150, 70, 255));
+        box(decline, IM_COL32(120, 120, 130, 255));
+        Text(draw, at, kBannerTextSize, accept.left + accept.width * 0.5f,
+             accept.bottom + accept.height * 0.5f, white, "Yes");
+        Text(draw, at, kBannerTextSize, decline.left + decline.width * 0.5f,
+             decline.bottom + decline.height * 0.5f, white, "No");
     }
     if (shown) {
         draw->AddRectFilled(at(0, Viewport::kCanvasHeight), at(Viewport::kCanvasWidth, 0),

@@ -243,8 +243,13 @@ TEST_F(LocalAdNetworkTest, LocationIsAnsweredLaterFromTheEuFlagOrTheGivenCode) {
     EXPECT_EQ(net.ConsentLevel(), ads::kConsentUnknown);
     net.ShowConsentDialog();
     EXPECT_TRUE(net.ConsentDialogOpen());
-    net.AnswerConsent(ads::kConsentPersonalized);
+    EXPECT_TRUE(net.TakeTap({540, 1500})) << "the dialog is modal";
+    EXPECT_TRUE(net.ConsentDialogOpen());
+    EXPECT_TRUE(net.TakeTap({700, 850}));  // its "No"
     EXPECT_FALSE(net.ConsentDialogOpen());
+    EXPECT_EQ(net.ConsentLevel(), ads::kConsentNonPersonalized);
+    EXPECT_FALSE(net.TakeTap({540, 1500}));
+    net.AnswerConsent(ads::kConsentPersonalized);  // the script's answer, or a settings page
     EXPECT_EQ(net.ConsentLevel(), ads::kConsentPersonalized);
 }
 

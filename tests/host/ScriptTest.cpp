@@ -297,7 +297,8 @@ const BadScript kBadScripts[] = {
     {"at 1 ads reward 5", 1, "ads: unexpected '5'"},
     {"at 1 ads location EU", 1, "expected a whole number CODE, found 'EU'"},
     {"at 1 ads consent 1.5", 1, "expected a whole number LEVEL, found '1.5'"},
-    {"at 1 ads show video", 1, "expected 'rewarded' or 'interstitial' or 'banner' after 'show'"},
+    {"at 1 ads show video", 1,
+     "expected 'rewarded' or 'interstitial' or 'banner' or 'consent' after 'show'"},
     {"at 1 print value Enemy", 1, "unknown print kind 'value'"},
     // Quotes, paths and names.
     {"at 1 call Menu Say \"hello", 1, "unterminated quote '\"hello'"},

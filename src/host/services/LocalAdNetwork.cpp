@@ -346,13 +346,17 @@ bool LocalAdNetwork::CloseAdvert() {
 
 bool LocalAdNetwork::TakeTap(Vec2 point) {
     if (showing_) {
-        if (point.x >= kCloseLeft && point.x <= kCloseLeft + kCloseSize &&
-            point.y >= kCloseBottom && point.y <= kCloseBottom + kCloseSize) {
+        if (Box{kCloseLeft, kCloseBottom, kCloseSize, kCloseSize}.Contains(point)) {
             CloseAdvert();
         } else {
             AdInfo info = InfoOf(showing_->unit, showing_->placementId, showing_->scenarioId);
             Report(showing_->unit, AdEventKind::Click, {showing_->placementId, info});
         }
+        return true;
+    }
+    if (consentDialog_) {
+        if (kConsentAccept.Contains(point)) AnswerConsent(ads::kConsentPersonalized);
+        if (kConsentDecline.Contains(point)) AnswerConsent(ads::kConsentNonPersonalized);
         return true;
     }
     for (const Banner& b : banners_) {

@@ -27,6 +27,17 @@ public:
     static constexpr double kAdvertSeconds = 5.0;
     // The card's close button, canvas units (1080x1920, origin bottom left).
     static constexpr float kCloseLeft = 900.f, kCloseBottom = 1740.f, kCloseSize = 140.f;
+    // A rectangle on the canvas.
+    struct Box {
+        float left, bottom, width, height;
+        constexpr bool Contains(Vec2 p) const {
+            return p.x >= left && p.x <= left + width && p.y >= bottom && p.y <= bottom + height;
+        }
+    };
+    // The consent dialog: its panel and its two buttons (personalised / not personalised).
+    static constexpr Box kConsentPanel{140.f, 760.f, 800.f, 440.f};
+    static constexpr Box kConsentAccept{180.f, 800.f, 340.f, 120.f};
+    static constexpr Box kConsentDecline{560.f, 800.f, 340.f, 120.f};
 
     explicit LocalAdNetwork(bool timed = false);
     ~LocalAdNetwork() override;
@@ -82,7 +93,8 @@ public:
     // The advert on screen closes; false and a log line when none shows.
     bool CloseAdvert();
     // A tap at a canvas point while the card covers the screen: the close button closes,
-    // anywhere else is a click on the advert. A tap on a shown banner is a click on it.
+    // anywhere else is a click on the advert. While the consent dialog is open, its buttons
+    // answer it and every tap is the dialog's. A tap on a shown banner is a click on it.
     // True when the tap was the network's (the game never sees it).
     bool TakeTap(Vec2 point);
     // Moves the countdown on (timed only).

@@ -487,7 +487,7 @@ void LineParser::ParseAds(ScriptCommand& command) {
     usage_ =
         "ads fill on|off; ads init ok|fail; ads reward; ads close; ads fail load|show; "
         "ads eu on|off; ads location CODE; ads consent LEVEL; "
-        "ads show rewarded|interstitial|banner";
+        "ads show rewarded|interstitial|banner|consent";
     command.kind = ScriptCommand::Kind::Ads;
     using Action = ScriptCommand::AdsAction;
     const Token& which = Take("what");
@@ -543,7 +543,8 @@ void LineParser::ParseAds(ScriptCommand& command) {
     } else if (which.text == "show") {
         choose({{"rewarded", Action::ShowRewarded},
                 {"interstitial", Action::ShowInterstitial},
-                {"banner", Action::ShowBanner}});
+                {"banner", Action::ShowBanner},
+                {"consent", Action::ShowConsent}});
     } else {
         FailUsage("unknown ads command " + Quote(which.raw));
     }

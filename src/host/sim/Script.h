@@ -62,7 +62,8 @@ struct ScriptCommand {
         Consent,
         ShowRewarded,
         ShowInterstitial,
-        ShowBanner
+        ShowBanner,
+        ShowConsent
     };
     enum class PrintKind { None, Store, Field, Static, Count, Ads };
 

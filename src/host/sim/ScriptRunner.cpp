@@ -293,6 +293,9 @@ void ScriptRunner::Ads(const ScriptCommand& c) {
         case A::ShowBanner:
             ads.DeveloperShow(AdUnit::Banner);
             break;
+        case A::ShowConsent:
+            ads.ShowConsentDialog();
+            break;
         case A::None:
             break;
     }
