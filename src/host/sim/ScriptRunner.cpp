@@ -209,15 +209,14 @@ void ScriptRunner::TapObject(const ScriptCommand& c) {
     GameObject* o = session_.world().Find(c.objectPath.value_or(""));
     if (!o) Fail(c, "no object at " + c.objectPath.value_or(""));
     // A widget is tapped where a finger would: the middle of its rectangle on the canvas.
+    Vec2 at;
     if (const Widget* widget = o->GetComponent<Widget>()) {
-        Input::QueueTap(widget->Rect().Center());
-        return;
-    }
-    Vec2 screen;
-    if (!Input::WorldToCanvas(o->transform.Position(), screen)) {
+        at = widget->Rect().Center();
+    } else if (!Input::WorldToCanvas(o->transform.Position(), at)) {
         Fail(c, "no camera can see " + o->Path());
     }
-    Input::QueueTap(screen);
+    // An advert on screen takes the tap, as it takes a `tap`.
+    if (!session_.ads().TakeTap(at)) Input::QueueTap(at);
 }
 
 void ScriptRunner::App(const ScriptCommand& c, double now) {
