@@ -16,6 +16,7 @@
 #include "host/sim/GameSession.h"
 #include "host/sim/Script.h"
 #include "host/sim/ScriptRunner.h"
+#include "render/AdCard.h"
 #include "render/AudioOut.h"
 #include "render/FrameStats.h"
 #include "render/GameWindow.h"
@@ -65,7 +66,7 @@ public:
           input_(options.dev) {}
 
     // Feeds the window's events to the game; true when the window was closed.
-    bool Pump(World& world) {
+    bool Pump(World& world, LocalAdNetwork& ads) {
         bool closed = false;
         const Viewport vp = window_.CurrentViewport();
         input_.SetPointScale(window_.PointScale());
@@ -73,13 +74,15 @@ public:
         while (SDL_PollEvent(&e)) {
             // Keys typed into the name field are its text, not game keys.
             if (ui_.HandleEvent(e)) continue;
+            // A press on the advert card or a banner is the ad network's.
+            if (card_.Handle(e, vp, window_.PointScale(), ads)) continue;
             closed |= input_.Handle(e, vp, world);
         }
         return closed;
     }
 
     // The frame; `unsaved`: the saved game has changes the disk has not taken.
-    void Draw(World& world, bool unsaved) {
+    void Draw(World& world, bool unsaved, const LocalAdNetwork& ads) {
         const Viewport vp = window_.CurrentViewport();
         glViewport(0, 0, vp.windowWidth, vp.windowHeight);
         glDisable(GL_SCISSOR_TEST);
@@ -90,6 +93,7 @@ public:
         scene_.Draw(list_, view, looks_, vp);
         ui_.Draw(world, vp);
         notice_.Draw(unsaved, vp);
+        card_.Draw(ads, vp);
     }
 
     // Writes the PNGs asked for since the last frame, of the frame just drawn.
@@ -116,6 +120,7 @@ private:
     DrawList list_;
     UiPainter ui_;
     SaveNotice notice_;
+    AdCard card_;
     AudioOut audio_;
     WindowInput input_;
 };
@@ -141,8 +146,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     try {
         return RunWithExitStatus([&] {
             Frontend front(*window, options);
-            GameSession session(
-                {options.dataDir, options.contentDir, FirstScene(options), options.dev});
+            GameSession session({options.dataDir, options.contentDir, FirstScene(options),
+                                 options.dev,
+                                 /*timedAdverts=*/true});
             ScriptRunner runner(script, session, out);
             std::vector<std::string> shots;
             runner.SetScreenshot([&](const std::string& path) { shots.push_back(path); });
@@ -155,7 +161,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
             const double stopAt = options.until.value_or(1e300);
             while (true) {
                 const Clock::time_point t0 = Clock::now();
-                if (front.Pump(session.world())) session.Quit();
+                if (front.Pump(session.world(), session.ads())) session.Quit();
                 if (session.quit()) break;
                 runner.RunDue(elapsed);
                 const double stop = std::min(stopAt, runner.StopTime());
@@ -164,7 +170,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
                 if (session.quit() || elapsed + 1e-9 >= stop || scriptDone) {
                     if (!shots.empty() && !session.quit()) {
                         // Screenshots asked for in the last frame still show that frame.
-                        front.Draw(session.world(), session.store().Unsaved() > 0);
+                        front.Draw(session.world(), session.store().Unsaved() > 0, session.ads());
                         front.Capture(shots);
                     }
                     break;
@@ -177,7 +183,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
                 if (session.quit()) break;
                 const bool drawn = !window->Minimised();
                 if (drawn) {
-                    front.Draw(session.world(), session.store().Unsaved() > 0);
+                    front.Draw(session.world(), session.store().Unsaved() > 0, session.ads());
                     if (!shots.empty()) front.Capture(shots);
                 }
                 // Software GL draws when asked to finish; without this the figure would leave out

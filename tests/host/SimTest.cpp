@@ -462,7 +462,7 @@ TEST_F(SimTest, AppQuitEndsTheRunAfterOneQuitHook) {
 }
 
 // Pointer, keys, adverts and screenshots have nothing to act on in this scene; the run
-// goes on, and the adverts and the screenshot each leave one log line.
+// goes on, a reward with no advert on screen and the screenshot each leave one log line.
 TEST_F(SimTest, InputAdvertsAndScreenshotsDoNotStopTheRun) {
     SimResult r =
         Run("at 0 tap 540 960\n"
@@ -476,8 +476,8 @@ TEST_F(SimTest, InputAdvertsAndScreenshotsDoNotStopTheRun) {
             "at 0.5 print field SimProbe count\n");
     ASSERT_EQ(r.status, 0) << r.log;
     EXPECT_EQ(r.out, "t=0.500 field SimProbe count = 3\n");
-    EXPECT_NE(r.log.find("line 6: no ad network in this build"), std::string::npos) << r.log;
-    EXPECT_NE(r.log.find("line 7: no ad network in this build"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("ad network: no advert is on screen to grant a reward"), std::string::npos)
+        << r.log;
     EXPECT_NE(r.log.find("line 8: screenshot shot.png skipped"), std::string::npos) << r.log;
     EXPECT_FALSE(fs::exists("shot.png"));
 }

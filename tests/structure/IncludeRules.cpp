@@ -153,8 +153,8 @@ std::optional<std::string> CheckProject(const Place& from, const std::string& he
 }  // namespace
 
 const std::vector<std::string>& EngineFolders() {
-    static const std::vector<std::string> folders = {"platform", "core", "physics", "nav",
-                                                     "media",    "ui",   "scene",   "sim"};
+    static const std::vector<std::string> folders = {
+        "platform", "core", "services", "physics", "nav", "media", "ui", "scene", "sim"};
     return folders;
 }
 

@@ -40,6 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "only folders below it"},
         IncludeCase{"src/host/physics/Collider.h", "#include \"host/ui/Widget.h\"",
                     "only folders below it"},
+        // The outside services sit just above core: the frame's post queue is core's, and
+        // everything from physics up (the sim too) may reach the services.
+        IncludeCase{"src/host/services/LocalAdNetwork.cpp", "#include \"host/core/MainThread.h\"",
+                    ""},
+        IncludeCase{"src/host/sim/ScriptRunner.cpp", "#include \"host/services/Services.h\"", ""},
+        IncludeCase{"src/host/core/World.cpp", "#include \"host/services/Services.h\"",
+                    "only folders below it"},
         IncludeCase{"src/host/core/World.h", "#include \"host/Loose.h\"", "subsystem folder"},
         IncludeCase{"src/host/core/World.h", "#include \"battle/Enemy.h\"", "knows no game code"},
         IncludeCase{"src/host/ui/Label.cpp", "#include \"render/UiPainter.h\"",

@@ -7,6 +7,7 @@
 #include "host/core/FieldCodec.h"
 #include "host/core/HookFailures.h"
 #include "host/core/Input.h"
+#include "host/core/MainThread.h"
 #include "host/core/Time.h"
 #include "host/platform/Log.h"
 
@@ -454,6 +455,8 @@ void World::Frame(double unscaledDelta, double realTime) {
 
     Input::Driver::BeginFrame();
     for (WorldSystem* s : Systems()) s->DispatchInput();
+    // Reports of the outside services (other threads, or answers given "later").
+    MainThread::Drain();
     RunStarts();
     UpdateAll();
     scheduler_.Resume(Time::TimeSinceStart(), Time::UnscaledTime(), Time::FrameCount());

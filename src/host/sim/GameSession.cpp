@@ -1,5 +1,6 @@
 #include "host/sim/GameSession.h"
 
+#include "host/core/MainThread.h"
 #include "host/platform/Application.h"
 #include "host/platform/FaultyDisk.h"
 #include "host/platform/LocalClock.h"
@@ -9,6 +10,7 @@
 #include "host/platform/TraceWriter.h"
 #include "host/scene/ContentError.h"
 #include "host/scene/SceneManager.h"
+#include "host/services/Services.h"
 
 namespace kw {
 namespace {
@@ -29,7 +31,8 @@ void TraceStoreWrite(std::string_view key, const StoreValue& value) {
 
 }  // namespace
 
-GameSession::GameSession(Options options) : options_(std::move(options)) {
+GameSession::GameSession(Options options)
+    : options_(std::move(options)), ads_(options_.timedAdverts) {
     content_ = std::make_unique<Content>(options_.contentDir);
     try {
         Boot();
@@ -57,6 +60,9 @@ void GameSession::Boot() {
     retryAt_ = -1;
     store_->SetObserver(TraceStoreWrite);
     Prefs::Use(&*store_);
+    analyticsLog_.Open(options_.dataDir);
+    Services::Install(&ads_, &appAnalytics_, &engineAnalytics_);
+    Services::SetDataDir(options_.dataDir);
     world_ = std::make_unique<World>();
     SceneManager::Reset();
     SceneManager::SetContent(content_.get());
@@ -88,6 +94,14 @@ void GameSession::Shutdown() {
     SceneManager::Reset();
     SceneManager::SetContent(nullptr);
     SceneManager::SetLoadedCallback(nullptr);
+    // The services forget this launch: what they still had to report is dropped with it.
+    MainThread::Clear();
+    Services::Install(nullptr, nullptr, nullptr);
+    Services::SetDataDir({});
+    ads_.Restart();
+    appAnalytics_.Restart();
+    engineAnalytics_.Restart();
+    analyticsLog_.Close();
     Application::SetDeveloperMode(false);
     Prefs::Use(nullptr);
     if (store_) {
@@ -115,6 +129,7 @@ void GameSession::Relaunch(double awaySeconds) {
 
 void GameSession::Frame(double deltaTime, double realTime) {
     world_->Frame(deltaTime, realTime);
+    ads_.Advance(deltaTime);
     if (!store_->Unsaved()) {
         retryAt_ = -1;
     } else if (retryAt_ < 0) {

@@ -11,6 +11,10 @@
 #include "host/core/World.h"
 #include "host/platform/Store.h"
 #include "host/scene/Content.h"
+#include "host/services/AnalyticsLog.h"
+#include "host/services/LocalAdNetwork.h"
+#include "host/services/LocalAppAnalytics.h"
+#include "host/services/LocalEngineAnalytics.h"
 
 namespace kw {
 
@@ -21,6 +25,7 @@ public:
         std::filesystem::path contentDir;  // holds build.json
         std::string firstScene;            // name or index; empty: build index 0
         bool dev = false;                  // --dev: the developer buttons are built
+        bool timedAdverts = false;         // adverts play out on their own (the window)
     };
 
     // Opens the store (StoreError), reads the content (ContentError) and loads the first
@@ -38,6 +43,11 @@ public:
     World& world() { return *world_; }
     Store& store() { return *store_; }
     const Content& content() const { return *content_; }
+    // The local ad network (installed as Services::Ads for the session's life); its
+    // conditions outlive a relaunch.
+    LocalAdNetwork& ads() { return ads_; }
+    LocalAppAnalytics& appAnalytics() { return appAnalytics_; }
+    LocalEngineAnalytics& engineAnalytics() { return engineAnalytics_; }
 
     // The application quits (OnApplicationQuit, then every object destroyed), every static
     // value goes back to its first value, the store is closed and opened again, and the
@@ -63,6 +73,11 @@ private:
     void Shutdown();
 
     Options options_;
+    // Declared before the world so that they outlive every component that calls them.
+    AnalyticsLog analyticsLog_;
+    LocalAdNetwork ads_;
+    LocalAppAnalytics appAnalytics_{analyticsLog_};
+    LocalEngineAnalytics engineAnalytics_{analyticsLog_};
     std::optional<Store> store_;
     std::unique_ptr<Content> content_;
     std::unique_ptr<World> world_;

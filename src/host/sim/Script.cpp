@@ -484,31 +484,67 @@ void LineParser::ParseClock(ScriptCommand& command) {
 }
 
 void LineParser::ParseAds(ScriptCommand& command) {
-    usage_ = "ads fill on|off; ads init ok|fail; ads reward; ads close";
+    usage_ =
+        "ads fill on|off; ads init ok|fail; ads reward; ads close; ads fail load|show; "
+        "ads eu on|off; ads location CODE; ads consent LEVEL; "
+        "ads show rewarded|interstitial|banner|consent";
     command.kind = ScriptCommand::Kind::Ads;
     using Action = ScriptCommand::AdsAction;
     const Token& which = Take("what");
-    auto choose = [&](const char* yes, Action yesAction, const char* no, Action noAction) {
-        const Token& token = Take(std::string(yes) + " or " + no);
-        if (!token.quoted && token.text == yes) {
-            command.ads = yesAction;
-        } else if (!token.quoted && token.text == no) {
-            command.ads = noAction;
-        } else {
-            FailUsage("expected '" + std::string(yes) + "' or '" + no + "' after " +
-                      Quote(which.raw) + ", found " + Quote(token.raw));
+    struct Choice {
+        const char* word;
+        Action action;
+    };
+    auto choose = [&](std::initializer_list<Choice> choices) {
+        std::string words, quoted;
+        for (const Choice& c : choices) {
+            words += (words.empty() ? "" : " or ") + std::string(c.word);
+            quoted += (quoted.empty() ? "'" : " or '") + std::string(c.word) + "'";
         }
+        const Token& token = Take(words);
+        for (const Choice& c : choices) {
+            if (!token.quoted && token.text == c.word) {
+                command.ads = c.action;
+                return;
+            }
+        }
+        FailUsage("expected " + quoted + " after " + Quote(which.raw) + ", found " +
+                  Quote(token.raw));
+    };
+    auto number = [&](Action action, const char* what) {
+        command.ads = action;
+        const Token& token = Take(what);
+        double value = 0;
+        if (token.quoted || !ParseDecimal(token.text, true, value) ||
+            value != static_cast<int>(value)) {
+            FailUsage(std::string("expected a whole number ") + what + ", found " +
+                      Quote(token.raw));
+        }
+        command.adsValue = static_cast<int>(value);
     };
     if (which.quoted) {
         FailUsage("unknown ads command " + Quote(which.raw));
     } else if (which.text == "fill") {
-        choose("on", Action::FillOn, "off", Action::FillOff);
+        choose({{"on", Action::FillOn}, {"off", Action::FillOff}});
     } else if (which.text == "init") {
-        choose("ok", Action::InitOk, "fail", Action::InitFail);
+        choose({{"ok", Action::InitOk}, {"fail", Action::InitFail}});
     } else if (which.text == "reward") {
         command.ads = Action::Reward;
     } else if (which.text == "close") {
         command.ads = Action::Close;
+    } else if (which.text == "fail") {
+        choose({{"load", Action::FailLoad}, {"show", Action::FailShow}});
+    } else if (which.text == "eu") {
+        choose({{"on", Action::EuOn}, {"off", Action::EuOff}});
+    } else if (which.text == "location") {
+        number(Action::Location, "CODE");
+    } else if (which.text == "consent") {
+        number(Action::Consent, "LEVEL");
+    } else if (which.text == "show") {
+        choose({{"rewarded", Action::ShowRewarded},
+                {"interstitial", Action::ShowInterstitial},
+                {"banner", Action::ShowBanner},
+                {"consent", Action::ShowConsent}});
     } else {
         FailUsage("unknown ads command " + Quote(which.raw));
     }
@@ -518,7 +554,7 @@ void LineParser::ParseAds(ScriptCommand& command) {
 void LineParser::ParsePrint(ScriptCommand& command) {
     usage_ =
         "print store KEY; print field [OBJECT-PATH] COMPONENT FIELD; "
-        "print static CLASS FIELD; print count COMPONENT";
+        "print static CLASS FIELD; print count COMPONENT; print ads";
     command.kind = ScriptCommand::Kind::Print;
     using Print = ScriptCommand::PrintKind;
     const size_t wordsBegin = next_;
@@ -545,6 +581,9 @@ void LineParser::ParsePrint(ScriptCommand& command) {
         usage_ = "print count COMPONENT";
         command.print = Print::Count;
         command.component = Identifier("COMPONENT");
+    } else if (which.text == "ads") {
+        usage_ = "print ads";
+        command.print = Print::Ads;
     } else {
         FailUsage("unknown print kind " + Quote(which.raw));
     }

@@ -46,8 +46,26 @@ struct ScriptCommand {
         Until
     };
     enum class AppEvent { None, Pause, Resume, Focus, Blur, Quit };
-    enum class AdsAction { None, FillOn, FillOff, InitOk, InitFail, Reward, Close };
-    enum class PrintKind { None, Store, Field, Static, Count };
+    enum class AdsAction {
+        None,
+        FillOn,
+        FillOff,
+        InitOk,
+        InitFail,
+        Reward,
+        Close,
+        FailLoad,
+        FailShow,
+        EuOn,
+        EuOff,
+        Location,
+        Consent,
+        ShowRewarded,
+        ShowInterstitial,
+        ShowBanner,
+        ShowConsent
+    };
+    enum class PrintKind { None, Store, Field, Static, Count, Ads };
 
     int line = 0;                // 1-based line in the script file
     double time = 0.0;           // the `at` time: unscaled seconds since the start
@@ -68,6 +86,7 @@ struct ScriptCommand {
     double clockDelta = 0.0;          // clock: signed seconds to move the wall clock by;
                                       // relaunch: seconds away between quit and start
     AdsAction ads = AdsAction::None;  // ads
+    int adsValue = 0;                 // ads location CODE, ads consent LEVEL
     PrintKind print = PrintKind::None;  // print
     std::string storeKey{};             // print store: the key, quotes removed
     std::string path{};                 // screenshot: the file to write

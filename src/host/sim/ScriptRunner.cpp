@@ -103,16 +103,20 @@ void ScriptRunner::Run(const ScriptCommand& c, double now) {
             Set(c);
             break;
         case Kind::Tap:
-            Input::QueueTap({c.x, c.y});
+            // An advert on screen (or a banner under the finger) takes the tap.
+            if (!session_.ads().TakeTap({c.x, c.y})) Input::QueueTap({c.x, c.y});
             break;
         case Kind::Press:
-            Input::QueuePointer(PointerEvent::Phase::Down, {c.x, c.y});
+            // As in the window: a press the ad network takes is its own until released.
+            adPress_ = session_.ads().TakeTap({c.x, c.y});
+            if (!adPress_) Input::QueuePointer(PointerEvent::Phase::Down, {c.x, c.y});
             break;
         case Kind::Drag:
-            Input::QueuePointer(PointerEvent::Phase::Drag, {c.x, c.y});
+            if (!adPress_) Input::QueuePointer(PointerEvent::Phase::Drag, {c.x, c.y});
             break;
         case Kind::Release:
-            Input::QueuePointer(PointerEvent::Phase::Up, {c.x, c.y});
+            if (!adPress_) Input::QueuePointer(PointerEvent::Phase::Up, {c.x, c.y});
+            adPress_ = false;
             break;
         case Kind::TapObject:
             TapObject(c);
@@ -131,7 +135,7 @@ void ScriptRunner::Run(const ScriptCommand& c, double now) {
             session_.Relaunch(c.clockDelta);
             break;
         case Kind::Ads:
-            log::Info(log::Cat("line ", c.line, ": no ad network in this build"));
+            Ads(c);
             break;
         case Kind::Print:
             Print(c, now);
@@ -205,15 +209,14 @@ void ScriptRunner::TapObject(const ScriptCommand& c) {
     GameObject* o = session_.world().Find(c.objectPath.value_or(""));
     if (!o) Fail(c, "no object at " + c.objectPath.value_or(""));
     // A widget is tapped where a finger would: the middle of its rectangle on the canvas.
+    Vec2 at;
     if (const Widget* widget = o->GetComponent<Widget>()) {
-        Input::QueueTap(widget->Rect().Center());
-        return;
-    }
-    Vec2 screen;
-    if (!Input::WorldToCanvas(o->transform.Position(), screen)) {
+        at = widget->Rect().Center();
+    } else if (!Input::WorldToCanvas(o->transform.Position(), at)) {
         Fail(c, "no camera can see " + o->Path());
     }
-    Input::QueueTap(screen);
+    // An advert on screen takes the tap, as it takes a `tap`.
+    if (!session_.ads().TakeTap(at)) Input::QueueTap(at);
 }
 
 void ScriptRunner::App(const ScriptCommand& c, double now) {
@@ -236,6 +239,63 @@ void ScriptRunner::App(const ScriptCommand& c, double now) {
             stopTime_ = now;
             break;
         case ScriptCommand::AppEvent::None:
+            break;
+    }
+}
+
+void ScriptRunner::Ads(const ScriptCommand& c) {
+    using A = ScriptCommand::AdsAction;
+    LocalAdNetwork& ads = session_.ads();
+    switch (c.ads) {
+        case A::FillOn:
+            ads.SetFill(true);
+            break;
+        case A::FillOff:
+            ads.SetFill(false);
+            break;
+        case A::InitOk:
+            ads.SetInitAnswer(true);
+            break;
+        case A::InitFail:
+            ads.SetInitAnswer(false);
+            break;
+        case A::Reward:
+            ads.GrantReward();
+            break;
+        case A::Close:
+            ads.CloseAdvert();
+            break;
+        case A::FailLoad:
+            ads.FailNextLoad();
+            break;
+        case A::FailShow:
+            ads.FailNextShow();
+            break;
+        case A::EuOn:
+            ads.SetEuTraffic(true);
+            break;
+        case A::EuOff:
+            ads.SetEuTraffic(false);
+            break;
+        case A::Location:
+            ads.SetLocationCode(c.adsValue);
+            break;
+        case A::Consent:
+            ads.AnswerConsent(c.adsValue);
+            break;
+        case A::ShowRewarded:
+            ads.DeveloperShow(AdUnit::AutoRewarded);
+            break;
+        case A::ShowInterstitial:
+            ads.DeveloperShow(AdUnit::AutoInterstitial);
+            break;
+        case A::ShowBanner:
+            ads.DeveloperShow(AdUnit::Banner);
+            break;
+        case A::ShowConsent:
+            ads.ShowConsentDialog();
+            break;
+        case A::None:
             break;
     }
 }
@@ -278,6 +338,9 @@ void ScriptRunner::Print(const ScriptCommand& c, double now) {
             value = std::to_string(world.FindComponents(*type).size());
             break;
         }
+        case P::Ads:
+            value = QuoteJson(session_.ads().Summary());
+            break;
         case P::None:
             break;
     }

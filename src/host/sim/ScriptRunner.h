@@ -42,6 +42,8 @@ private:
     void App(const ScriptCommand& c, double now);
     // print: one "t=SECONDS WORDS = VALUE" line to the output.
     void Print(const ScriptCommand& c, double now);
+    // ads: the local ad network's conditions, or the advert on screen.
+    void Ads(const ScriptCommand& c);
     // screenshot: handed to the window, or one log line without one.
     void Screenshot(const ScriptCommand& c);
     // Throws ScriptError naming the command's line.
@@ -54,6 +56,7 @@ private:
     std::ostream& out_;
     std::function<void(const std::string&)> screenshot_;
     size_t next_ = 0;
+    bool adPress_ = false;  // the last press was the ad network's (its drag and release too)
     double stopTime_ = 1e300;
 };
 
