@@ -91,14 +91,25 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    template <class T>
+    friend T* CastComponent(Component* c);
 
     GameObject* owner_ = nullptr;
-    size_t order_ = 0;  // index in the world's creation-ordered list
+    const TypeInfo* type_ = nullptr;  // its registered type, set when it is added
+    size_t order_ = 0;                // index in the world's creation-ordered list
+    size_t updateOrder_ = 0;          // the same among the components with an Update
+    size_t fixedOrder_ = 0;           // and among those with a FixedUpdate
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
 };
+
+// `dynamic_cast<T*>(c)` for the finds, answered from a table by the component's registered
+// type after the first time: whether a type is a T never changes, and the cast itself
+// walks the class hierarchy comparing type names.
+template <class T>
+T* CastComponent(Component* c);
 
 // Destroys an object or a component at the end of this frame, or after `delay` game
 // seconds. Destroying twice is harmless.
@@ -113,6 +124,30 @@ namespace kw {
 
 inline void Destroy(GameObject& object, float delay) {
     Destroy(&object, delay);
+}
+
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
+
+// For each T, by registered type id: -1 not known yet, 0 not a T, 1 a T.
+template <class T>
+inline std::vector<signed char> g_isA;
+
+template <class T>
+T* CastComponent(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T> && !std::is_const_v<T>) {
+        const TypeInfo* type = c->type_;
+        if (!type) return dynamic_cast<T*>(c);
+        std::vector<signed char>& table = g_isA<T>;
+        if (type->id >= table.size()) table.resize(type->id + 1, -1);
+        signed char& known = table[type->id];
+        if (known < 0) known = dynamic_cast<T*>(c) != nullptr;
+        return known ? static_cast<T*>(c) : nullptr;
+    } else {
+        // Interfaces beside Component need the cast's own pointer adjustment.
+        return dynamic_cast<T*>(c);
+    }
 }
 
 template <class T>
