@@ -130,20 +130,21 @@ inline bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_->activeInHierarchy();
 }
 
-// For each T, by registered type id: -1 not known yet, 0 not a T, 1 a T.
+// For each T, by registered type id: 0 not known yet, 1 not a T, 2 a T. A plain array
+// (zero at start, nothing to build or free), so that finds made while the process shuts
+// down still read it; types registered past its end are cast every time.
+inline constexpr size_t kCastTableSize = 1024;
 template <class T>
-inline std::vector<signed char> g_isA;
+inline signed char g_isA[kCastTableSize];
 
 template <class T>
 T* CastComponent(Component* c) {
     if constexpr (std::is_base_of_v<Component, T> && !std::is_const_v<T>) {
         const TypeInfo* type = c->type_;
-        if (!type) return dynamic_cast<T*>(c);
-        std::vector<signed char>& table = g_isA<T>;
-        if (type->id >= table.size()) table.resize(type->id + 1, -1);
-        signed char& known = table[type->id];
-        if (known < 0) known = dynamic_cast<T*>(c) != nullptr;
-        return known ? static_cast<T*>(c) : nullptr;
+        if (!type || type->id >= kCastTableSize) return dynamic_cast<T*>(c);
+        signed char& known = g_isA<T>[type->id];
+        if (known == 0) known = dynamic_cast<T*>(c) ? 2 : 1;
+        return known == 2 ? static_cast<T*>(c) : nullptr;
     } else {
         // Interfaces beside Component need the cast's own pointer adjustment.
         return dynamic_cast<T*>(c);

@@ -4,7 +4,6 @@
 // is freed, so a handle made earlier reads empty instead of dangling.
 
 #include <cstdint>
-#include <vector>
 
 namespace kw {
 
@@ -25,25 +24,7 @@ public:
     static uint32_t LiveCount();
 
 private:
-    struct SlotEntry {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-        uint32_t nextFree = 0;
-    };
-    // The process-wide table, inline so that every handle's read is a few instructions.
-    // Empty until the first object; from then on slot 0, never handed out, keeps a default
-    // handle {0, 0} empty. (Constant-initialised: no order of static initialisation to mind.)
-    static inline std::vector<SlotEntry> slots_;
-    static inline uint32_t freeHead_ = 0;
-    static inline uint32_t live_ = 0;
-
     uint32_t slot_;
 };
-
-inline Object* Object::Lookup(uint32_t slot, uint32_t generation) {
-    if (slot == 0 || slot >= slots_.size()) return nullptr;
-    const SlotEntry& s = slots_[slot];
-    return s.generation == generation ? s.object : nullptr;
-}
 
 }  // namespace kw
