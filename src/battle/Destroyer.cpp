@@ -10,7 +10,7 @@ void Destroyer::Start() {
 
 void Destroyer::Update() {
     if (leaving_) return;
-    if (!gameObject().GetComponentsInChildren<Enemy>().empty()) return;
+    if (gameObject().GetComponentInChildren<Enemy>()) return;
     leaving_ = true;
     Destroy(gameObject());
 }

@@ -173,6 +173,20 @@ TEST_F(PhysicsTriggerTest, CollidersFollowTheirObjectsWorldTransform) {
          [](GameObject& b, GameObject&) {
              b.GetComponent<Collider>()->center = {6, 0, 0};
          }},
+        {"grow its radius",
+         [](GameObject& b, GameObject&) { b.GetComponent<SphereCollider>()->radius = 6; }},
+        {"move it under another parent",
+         [](GameObject& b, GameObject&) {
+             GameObject* other = GameObject::Create("Other");
+             other->transform.localPosition.x = 6;
+             b.SetParent(other);
+         }},
+        {"move its grandparent",
+         [](GameObject&, GameObject& h) {
+             GameObject* top = GameObject::Create("Top");
+             h.SetParent(top);
+             top->transform.localPosition.x = 6;
+         }},
     };
     for (const Case& c : cases) {
         World w;
@@ -185,6 +199,26 @@ TEST_F(PhysicsTriggerTest, CollidersFollowTheirObjectsWorldTransform) {
         c.change(ball->gameObject(), *holder);
         w.Frame(Time::FixedDeltaTime(), 0);
         EXPECT_EQ(Take(), (Events{"Zone enter Ball", "Ball enter Zone"})) << c.what;
+    }
+}
+
+TEST_F(PhysicsTriggerTest, ASizeChangedInPlayCountsFromTheNextStep) {
+    for (Shape shape : {Shape::Box, Shape::Capsule}) {
+        World w;
+        g_events.clear();
+        Make("Zone", Shape::Sphere, {3, 0, 0}, true);
+        Collider* post = Make("Post", shape, {-3, 0, 0}, false);
+        w.Frame(Time::FixedDeltaTime(), 0);
+        EXPECT_EQ(Take(), Events{});
+        if (auto* box = dynamic_cast<BoxCollider*>(post)) {
+            box->size = {12, 1, 1};
+        } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(post)) {
+            capsule->radius = 5.8f;
+            capsule->height = 12;
+        }
+        w.Frame(Time::FixedDeltaTime(), 0);
+        EXPECT_EQ(Take(), (Events{"Zone enter Post", "Post enter Zone"}))
+            << (shape == Shape::Box ? "box" : "capsule");
     }
 }
 

@@ -62,6 +62,22 @@ KW_COMPONENT(Linker)
 class Solo : public MonoSingleton<Solo> {};
 KW_COMPONENT(Solo)
 
+// Types with only one of the per-frame hooks, with none, and one that inherits both.
+class UpdateOnly : public Component {
+public:
+    void Update() override { g_log.push_back(gameObject().name + ".Update"); }
+};
+KW_COMPONENT(UpdateOnly)
+class FixedOnly : public Component {
+public:
+    void FixedUpdate() override { g_log.push_back(gameObject().name + ".FixedUpdate"); }
+};
+KW_COMPONENT(FixedOnly)
+class NoFrameHooks : public Component {};
+KW_COMPONENT(NoFrameHooks)
+class InheritsHooks : public Recorder {};
+KW_COMPONENT(InheritsHooks)
+
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override { g_log.clear(); }
@@ -97,6 +113,33 @@ TEST_F(WorldTest, HooksRunInCreationOrderAndStartPrecedesFirstUpdate) {
     EXPECT_EQ(frame1,
               (std::vector<std::string>{"c.Start", "a.FixedUpdate", "b.FixedUpdate",
                                         "c.FixedUpdate", "a.Update", "b.Update", "c.Update"}));
+}
+
+TEST_F(WorldTest, PerFrameHooksKeepCreationOrderAcrossTypes) {
+    // The frame loop visits only the types that have the hook; the order among those that
+    // do is still creation order, through destructions and later creations.
+    GameObject* u = GameObject::Create("u");
+    u->AddComponent<UpdateOnly>();
+    GameObject::Create("n")->AddComponent<NoFrameHooks>();
+    GameObject::Create("f")->AddComponent<FixedOnly>();
+    GameObject* i = GameObject::Create("i");
+    i->AddComponent<InheritsHooks>()->tag = "i";
+    GameObject::Create("u2")->AddComponent<UpdateOnly>();
+    Frames(1);
+    g_log.clear();
+    Frames(1);  // the frame with a fixed step
+    EXPECT_EQ(g_log, (std::vector<std::string>{"f.FixedUpdate", "i.FixedUpdate", "u.Update",
+                                               "i.Update", "u2.Update"}));
+    Destroy(u);
+    Frames(1);
+    GameObject* late = GameObject::Create("late");
+    late->AddComponent<FixedOnly>();
+    late->AddComponent<UpdateOnly>();
+    Frames(1);  // late starts
+    g_log.clear();
+    Frames(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"f.FixedUpdate", "i.FixedUpdate", "late.FixedUpdate",
+                                               "i.Update", "u2.Update", "late.Update"}));
 }
 
 TEST_F(WorldTest, FiftyHertzFixedStepsInSixtyHertzFrames) {

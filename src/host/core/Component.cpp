@@ -26,10 +26,6 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && owner_->activeInHierarchy();
-}
-
 RoutineId Component::StartRoutine(Routine routine) {
     if (!owner_->activeInHierarchy()) {
         log::Warning(log::Cat("a routine cannot start on inactive ", owner_->Path()));
@@ -66,7 +62,7 @@ void Component::CancelInvoke() {
 }
 
 const TypeInfo& Component::Type() const {
-    return RequireType(std::type_index(typeid(*this)));
+    return type_ ? *type_ : RequireType(std::type_index(typeid(*this)));
 }
 
 bool Component::TakesPointer() const {

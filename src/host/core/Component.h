@@ -96,14 +96,25 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    template <class T>
+    friend T* CastComponent(Component* c);
 
     GameObject* owner_ = nullptr;
-    size_t order_ = 0;  // index in the world's creation-ordered list
+    const TypeInfo* type_ = nullptr;  // its registered type, set when it is added
+    size_t order_ = 0;                // index in the world's creation-ordered list
+    size_t updateOrder_ = 0;          // the same among the components with an Update
+    size_t fixedOrder_ = 0;           // and among those with a FixedUpdate
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
 };
+
+// `dynamic_cast<T*>(c)` for the finds, answered from a table by the component's registered
+// type after the first time: whether a type is a T never changes, and the cast itself
+// walks the class hierarchy comparing type names.
+template <class T>
+T* CastComponent(Component* c);
 
 // Destroys an object or a component at the end of this frame, or after `delay` game
 // seconds. Destroying twice is harmless.
@@ -118,6 +129,31 @@ namespace kw {
 
 inline void Destroy(GameObject& object, float delay) {
     Destroy(&object, delay);
+}
+
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
+
+// For each T, by registered type id: 0 not known yet, 1 not a T, 2 a T. A plain array
+// (zero at start, nothing to build or free), so that finds made while the process shuts
+// down still read it; types registered past its end are cast every time.
+inline constexpr size_t kCastTableSize = 1024;
+template <class T>
+inline signed char g_isA[kCastTableSize];
+
+template <class T>
+T* CastComponent(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T> && !std::is_const_v<T>) {
+        const TypeInfo* type = c->type_;
+        if (!type || type->id >= kCastTableSize) return dynamic_cast<T*>(c);
+        signed char& known = g_isA<T>[type->id];
+        if (known == 0) known = dynamic_cast<T*>(c) ? 2 : 1;
+        return known == 2 ? static_cast<T*>(c) : nullptr;
+    } else {
+        // Interfaces beside Component need the cast's own pointer adjustment.
+        return dynamic_cast<T*>(c);
+    }
 }
 
 template <class T>

@@ -83,8 +83,10 @@ private:
     GameObject() = default;
 
     void RefreshHierarchyActive(bool parentActive);
+    // Visits the components of type T depth first while `visit` returns true; false once
+    // a visit asked to stop, so that the first hit ends the whole walk.
     template <class T, class Visit>
-    void Walk(bool includeInactive, Visit&& visit) const;
+    bool Walk(bool includeInactive, Visit&& visit) const;
 
     std::vector<std::unique_ptr<Component>> components_;
     ObjectList children_;
@@ -111,7 +113,7 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = CastComponent<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -120,27 +122,30 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = CastComponent<T>(c.get())) out.push_back(t);
     }
     return out;
 }
 
 template <class T, class Visit>
-void GameObject::Walk(bool includeInactive, Visit&& visit) const {
-    if (!includeInactive && !hierarchyActive_) return;
+bool GameObject::Walk(bool includeInactive, Visit&& visit) const {
+    if (!includeInactive && !hierarchyActive_) return true;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) {
-            if (!visit(t)) return;
+        if (auto* t = CastComponent<T>(c.get())) {
+            if (!visit(t)) return false;
         }
     }
-    for (const auto& child : children_.items()) child->Walk<T>(includeInactive, visit);
+    for (const auto& child : children_.items()) {
+        if (!child->Walk<T>(includeInactive, visit)) return false;
+    }
+    return true;
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     T* found = nullptr;
     Walk<T>(includeInactive, [&](T* t) {
-        if (!found) found = t;
+        found = t;
         return false;
     });
     return found;

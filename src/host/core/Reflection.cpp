@@ -59,6 +59,7 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index cpp) {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->cpp = cpp;
+    info->id = t.byName.size();
     TypeInfo* raw = info.get();
     t.byName.emplace(std::move(name), std::move(info));
     t.byCpp.emplace(cpp, raw);

@@ -117,9 +117,14 @@ class TypeInfo {
 public:
     std::string name;
     std::type_index cpp{typeid(void)};
+    size_t id = 0;  // 0, 1, 2, ... in the order the types registered
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component*)> isInstance;  // of this type or a derived one
     bool takesPointer = false;  // overrides a pointer hook (OnPointerDown, Drag or Up)
+    // Whether the type has an Update / a FixedUpdate of its own (or from a base between it
+    // and Component): the frame loop visits only the components that do.
+    bool hasUpdate = true;
+    bool hasFixedUpdate = true;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -204,12 +209,34 @@ constexpr bool OverridesPointerHooks() {
     }
 }
 
+// Whether T overrides Component's Update / FixedUpdate (itself or in a base between them):
+// `&T::Update` names the override nearest T, Component's own when there is none. A hook the
+// registration cannot see (not public) counts as overridden.
+template <class T>
+constexpr bool HasOwnUpdate() {
+    if constexpr (requires { &T::Update; }) {
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+template <class T>
+constexpr bool HasOwnFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; }) {
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+
 template <class T>
 bool RegisterComponent(const char* name) {
     TypeInfo& info = TypeRegistry::Add(name, std::type_index(typeid(T)));
     info.create = [] { return std::unique_ptr<Component>(new T()); };
     info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     info.takesPointer = OverridesPointerHooks<T>();
+    info.hasUpdate = HasOwnUpdate<T>();
+    info.hasFixedUpdate = HasOwnFixedUpdate<T>();
     TypeBuilder builder(info);
     if constexpr (requires(TypeBuilder & b) { T::Reflect(b); }) T::Reflect(builder);
     return true;

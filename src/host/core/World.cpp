@@ -110,11 +110,13 @@ std::unique_ptr<GameObject> World::Detach(GameObject* object) {
 Component* World::AddComponent(GameObject& object, const TypeInfo& type) {
     std::unique_ptr<Component> owned = type.create();
     Component* c = owned.get();
+    c->type_ = &type;
     c->owner_ = &object;
     object.components_.push_back(std::move(owned));
     if (object.isTemplate_) return c;
-    c->order_ = components_.size();
-    components_.push_back(c);
+    components_.Add(c);
+    if (type.hasUpdate) updaters_.Add(c);
+    if (type.hasFixedUpdate) fixedUpdaters_.Add(c);
     if (object.hierarchyActive_) {
         if (awakeBatchDepth_ > 0) {
             pendingAwake_.push_back(c);
@@ -148,7 +150,7 @@ void World::SafeCall(Component* c, const char* hook, Fn&& fn) {
 template <class Fn>
 void World::Broadcast(const char* hook, Fn&& fn) {
     std::vector<Ref<Component>> targets;
-    for (Component* c : components_) {
+    for (Component* c : components_.items) {
         if (c && c->awoken_ && c->owner_->hierarchyActive_) targets.emplace_back(c);
     }
     for (const Ref<Component>& ref : targets) {
@@ -314,18 +316,37 @@ void World::SweepDestroyed() {
 }
 
 void World::CompactComponents() {
-    // Nothing forgotten since the last pass: no holes, and every order_ is its index already.
-    // Skipping spares a write to every live component each frame.
-    if (forgotten_ == 0) return;
-    forgotten_ = 0;
+    components_.Compact();
+    updaters_.Compact();
+    fixedUpdaters_.Compact();
+}
+
+void World::ComponentList::Add(Component* c) {
+    c->*index = items.size();
+    items.push_back(c);
+}
+
+void World::ComponentList::Forget(Component* c) {
+    const size_t i = c->*index;
+    if (i < items.size() && items[i] == c) {
+        items[i] = nullptr;
+        ++holes;
+    }
+}
+
+void World::ComponentList::Compact() {
+    // No holes since the last pass: every index is right already. Skipping spares a write to
+    // every live component each frame.
+    if (holes == 0) return;
+    holes = 0;
     size_t kept = 0;
-    for (Component* c : components_) {
+    for (Component* c : items) {
         if (c) {
-            c->order_ = kept;
-            components_[kept++] = c;
+            c->*index = kept;
+            items[kept++] = c;
         }
     }
-    components_.resize(kept);
+    items.resize(kept);
 }
 
 void World::FreeObject(GameObject* object) {
@@ -375,10 +396,9 @@ void World::FreeComponent(Component* c) {
 }
 
 void World::Forget(Component* c) {
-    if (c->order_ < components_.size() && components_[c->order_] == c) {
-        components_[c->order_] = nullptr;
-        ++forgotten_;
-    }
+    components_.Forget(c);
+    updaters_.Forget(c);
+    fixedUpdaters_.Forget(c);
 }
 
 void World::FreeUnawoken(GameObject* object) {
@@ -409,9 +429,10 @@ void World::UnloadScene() {
 
 void World::FixedStep() {
     Time::Driver::SetFixedStep(true);
-    size_t n = components_.size();
+    const std::vector<Component*>& list = fixedUpdaters_.items;
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c && c->started_ && c->isActiveAndEnabled()) {
             SafeCall(c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
@@ -421,9 +442,10 @@ void World::FixedStep() {
 }
 
 void World::UpdateAll() {
-    size_t n = components_.size();  // components created during Update wait a frame
+    const std::vector<Component*>& list = updaters_.items;
+    size_t n = list.size();  // components created during Update wait a frame
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c && c->started_ && c->isActiveAndEnabled()) {
             SafeCall(c, "Update", [&] { c->Update(); });
         }
@@ -500,7 +522,7 @@ void World::AtEndOfFrame(std::function<void()> request) {
 
 std::vector<Component*> World::FindComponents(const TypeInfo& type) const {
     std::vector<Component*> out;
-    for (Component* c : components_) {
+    for (Component* c : components_.items) {
         if (c && c->owner_->hierarchyActive_ && type.isInstance(c)) out.push_back(c);
     }
     return out;
@@ -564,8 +586,8 @@ void World::SendApplicationQuit() {
 }
 
 size_t World::ComponentCount() const {
-    return static_cast<size_t>(
-        std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
+    return static_cast<size_t>(std::count_if(components_.items.begin(), components_.items.end(),
+                                             [](const Component* c) { return c; }));
 }
 
 uint64_t World::FrameCount() const {

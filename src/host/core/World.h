@@ -147,10 +147,24 @@ private:
     template <class Fn>
     void Broadcast(const char* hook, Fn&& fn);
 
+    // Components in creation order; a freed one leaves a null until the next compaction.
+    struct ComponentList {
+        std::vector<Component*> items;
+        size_t holes = 0;          // nulls since the last compaction
+        size_t Component::*index;  // where a component keeps its place in `items`
+
+        void Add(Component* c);
+        void Forget(Component* c);
+        void Compact();
+    };
+
     ObjectList roots_;
     ObjectList templates_;
-    std::vector<Component*> components_;  // creation order; null where destroyed
-    size_t forgotten_ = 0;                // nulls in components_ since the last compaction
+    ComponentList components_{{}, 0, &Component::order_};
+    // Only the components whose type has an Update, a FixedUpdate: the frame loop need not
+    // visit the rest.
+    ComponentList updaters_{{}, 0, &Component::updateOrder_};
+    ComponentList fixedUpdaters_{{}, 0, &Component::fixedOrder_};
     // Handles, so that a component freed while it waits needs no search to leave the lists.
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
@@ -188,9 +202,9 @@ T& World::System() {
 
 template <class T>
 T* World::FindObjectOfType() const {
-    for (Component* c : components_) {
+    for (Component* c : components_.items) {
         if (c && c->gameObject().activeInHierarchy()) {
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = CastComponent<T>(c)) return t;
         }
     }
     return nullptr;
@@ -199,9 +213,9 @@ T* World::FindObjectOfType() const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
     std::vector<T*> out;
-    for (Component* c : components_) {
+    for (Component* c : components_.items) {
         if (c && c->gameObject().activeInHierarchy()) {
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = CastComponent<T>(c)) out.push_back(t);
         }
     }
     return out;

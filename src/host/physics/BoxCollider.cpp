@@ -15,6 +15,10 @@ WorldShape BoxCollider::Place(const Pose& pose) const {
                            {std::fabs(s.x) * 0.5f, std::fabs(s.y) * 0.5f, std::fabs(s.z) * 0.5f});
 }
 
+BoxCollider::Dimensions BoxCollider::PlaceInputs() const {
+    return {center, size};
+}
+
 std::optional<ContentProblem> BoxCollider::CheckContent() const {
     if (size.x < 0 || size.y < 0 || size.z < 0) {
         return ContentProblem{"size", "a box size cannot be negative"};

@@ -17,6 +17,10 @@ WorldShape CapsuleCollider::Place(const Pose& pose) const {
     return WorldShape::Capsule(PlaceCenter(pose), pose.rotation, r, std::max(0.0f, h * 0.5f - r));
 }
 
+CapsuleCollider::Dimensions CapsuleCollider::PlaceInputs() const {
+    return {center, {radius, height, 0}};
+}
+
 std::optional<ContentProblem> CapsuleCollider::CheckContent() const {
     if (radius < 0) return ContentProblem{"radius", "a radius cannot be negative"};
     if (height < 0) return ContentProblem{"height", "a height cannot be negative"};

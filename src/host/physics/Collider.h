@@ -24,6 +24,14 @@ public:
 
     // The shape for an object standing at `pose`.
     virtual WorldShape Place(const Pose& pose) const = 0;
+    // What Place reads besides the pose: `center` and the type's own sizes. The physical
+    // world places a collider again only when its pose or these changed.
+    struct Dimensions {
+        Vec3 center;
+        Vec3 size;  // the type's sizes, in the order it declares them
+        bool operator==(const Dimensions&) const = default;
+    };
+    virtual Dimensions PlaceInputs() const = 0;
     // The shape where the object stands now.
     WorldShape ShapeInWorld() const;
     // True while the collider takes part in the physical world.

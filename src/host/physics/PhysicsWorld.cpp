@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <optional>
 
@@ -17,6 +18,57 @@
 
 namespace kw {
 
+// What a collider's shape was last worked out from: the collider's dimensions and the local
+// transform of its object and of each parent. While none of them changes, the shape would
+// come out the same, and working it out again is skipped. Transforms are compared as bytes
+// (a NaN that stays is the same NaN; a zero that changes sign is worked out again); chains
+// deeper than kDepth are worked out at every sync.
+struct PlaceMemo {
+    static constexpr int kDepth = 4;
+    struct Level {
+        const GameObject* object = nullptr;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    Collider::Dimensions dims;
+    Level levels[kDepth];
+    int depth = -1;  // levels recorded; -1: nothing to go by
+
+    template <class T>
+    static bool SameBytes(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+
+    // True if nothing Place reads has changed since Record.
+    bool Same(const Collider& collider, const GameObject& object) const {
+        if (depth < 0) return false;
+        int i = 0;
+        for (const GameObject* o = &object; o; o = o->parent(), ++i) {
+            if (i == depth) return false;
+            const Level& l = levels[i];
+            const Transform& t = o->transform;
+            if (l.object != o || !SameBytes(l.position, t.localPosition) ||
+                !SameBytes(l.rotation, t.localRotation) || !SameBytes(l.scale, t.localScale)) {
+                return false;
+            }
+        }
+        return i == depth && collider.PlaceInputs() == dims;
+    }
+
+    void Record(const Collider& collider, const GameObject& object) {
+        depth = -1;
+        dims = collider.PlaceInputs();
+        int i = 0;
+        for (const GameObject* o = &object; o; o = o->parent(), ++i) {
+            if (i == kDepth) return;
+            const Transform& t = o->transform;
+            levels[i] = {o, t.localPosition, t.localRotation, t.localScale};
+        }
+        depth = i;
+    }
+};
+
 // One collider in the Bullet world, from its OnEnable to its OnDisable.
 struct ColliderBody {
     Collider* collider = nullptr;
@@ -24,6 +76,7 @@ struct ColliderBody {
     uint64_t id = 0;  // new at every switch-on, so a pair never outlives either side
     size_t index = 0;
     WorldShape shape;  // as last synced
+    PlaceMemo memo;    // what `shape` was worked out from
     int layer = 0;
     bool trigger = false;
     bool finite = true;  // false while the object's transform is broken (NaN, inf)
@@ -198,7 +251,9 @@ struct PhysicsWorld::Impl {
                 b.bt.getBroadphaseHandle()->m_collisionFilterGroup = 1 << layer;
             }
             b.trigger = b.collider->isTrigger;
+            if (b.memo.Same(*b.collider, *b.object)) continue;
             WorldShape shape = b.collider->Place(Pose::Of(b.object->transform));
+            b.memo.Record(*b.collider, *b.object);
             if (shape == b.shape) continue;
             if (!shape.SameDimensions(b.shape)) {
                 auto fresh = MakeShape(shape);

@@ -16,6 +16,10 @@ WorldShape SphereCollider::Place(const Pose& pose) const {
     return WorldShape::Sphere(PlaceCenter(pose), radius * scale);
 }
 
+SphereCollider::Dimensions SphereCollider::PlaceInputs() const {
+    return {center, {radius, 0, 0}};
+}
+
 std::optional<ContentProblem> SphereCollider::CheckContent() const {
     if (radius < 0) return ContentProblem{"radius", "a radius cannot be negative"};
     return std::nullopt;

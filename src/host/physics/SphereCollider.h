@@ -12,6 +12,7 @@ public:
     // Designer fields (with Collider's).
     static void Reflect(TypeBuilder& t);
     WorldShape Place(const Pose& pose) const override;
+    Dimensions PlaceInputs() const override;
     // A negative dimension is a content error.
     std::optional<ContentProblem> CheckContent() const override;
 };
