@@ -1,6 +1,7 @@
 // The sim's own step on the default content, as `keepwatch sim --stats` times it: ten minutes
 // of play held by the scripts in bench/scripts/ (argument 0: plain10.kws, no spells; 1:
-// spells10.kws, a spell every four seconds), seed 1, from a fresh data dir that starts past
+// spells10.kws, a spell every four seconds; 2: buttons10.kws, the same through the HUD's
+// buttons with the markers dragged and dropped), seed 1, from a fresh data dir that starts past
 // the first-run tutorial. Reports the mean step (goal: 1/60 ms, 1,000x real time) and the
 // p99 of the steps, and how many times faster than real time the frames ran.
 //
@@ -31,7 +32,7 @@ namespace kw {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-const char* const kScripts[] = {"plain10.kws", "spells10.kws"};
+const char* const kScripts[] = {"plain10.kws", "spells10.kws", "buttons10.kws"};
 
 void BM_ScriptedTenMinutes(benchmark::State& state) {
     log::SetLevel(log::Level::Warning);
@@ -89,7 +90,12 @@ void BM_ScriptedTenMinutes(benchmark::State& state) {
     state.counters["step_p99_ms"] = sorted[static_cast<size_t>(0.99 * (sorted.size() - 1))];
     state.counters["x_realtime"] = static_cast<double>(stepsMs.size()) * kFrame / stepSeconds;
 }
-BENCHMARK(BM_ScriptedTenMinutes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScriptedTenMinutes)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace kw
