@@ -15,6 +15,8 @@ std::string interstitialScenes::mPlacementId_interstitial_all = settings::kInter
 std::string interstitialScenes::showingScenario = settings::kInterstitialScenario;
 KW_STATIC(interstitialScenes, mPlacementId_interstitial_all)
 KW_STATIC(interstitialScenes, showingScenario)
+bool interstitialScenes::autoLoading = false;
+KW_STATIC(interstitialScenes, autoLoading)
 
 namespace {
 using Handler = void (interstitialScenes::*)(const AdEvents&, const AdEvent&);
@@ -62,7 +64,11 @@ void interstitialScenes::Subscribe(AdEvents& events, size_t count, std::vector<i
 }
 
 void interstitialScenes::Start() {
-    Subscribe(Services::Ads().Events(AdUnit::Interstitial), std::size(kBindings), _handTokens);
+    AdNetwork& ads = Services::Ads();
+    Subscribe(ads.Events(AdUnit::Interstitial), std::size(kBindings), _handTokens);
+    // A scene loaded after the network got ready: this scene's handlers take over the
+    // automatic loader's events from those of the scene before.
+    if (autoLoading) Subscribe(ads.Events(AdUnit::AutoInterstitial), kAdvertHandlers, _autoTokens);
 }
 
 void interstitialScenes::OnDestroy() {
@@ -76,7 +82,10 @@ void interstitialScenes::OnDestroy() {
 
 void interstitialScenes::addAutoLoadAdPlacementID() {
     AdNetwork& ads = Services::Ads();
-    Subscribe(ads.Events(AdUnit::AutoInterstitial), kAdvertHandlers, _autoTokens);
+    if (_autoTokens.empty()) {
+        Subscribe(ads.Events(AdUnit::AutoInterstitial), kAdvertHandlers, _autoTokens);
+    }
+    autoLoading = true;
     ads.AddAutoLoad(AdUnit::AutoInterstitial, Placements());
 }
 
@@ -124,6 +133,7 @@ void interstitialScenes::autoReadyForPlacementID() {
 }
 
 void interstitialScenes::remove() {
+    autoLoading = false;
     Services::Ads().RemoveAutoLoad(AdUnit::AutoInterstitial, Placements());
 }
 

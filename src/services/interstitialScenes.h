@@ -18,6 +18,9 @@ public:
     // Settings: the placement and its scenario.
     static std::string mPlacementId_interstitial_all;
     static std::string showingScenario;
+    // The placement is registered for automatic loading (the network got ready); a scene
+    // loaded later subscribes to the automatic loader at its start.
+    static bool autoLoading;
 
     // Subscribes the nine advert handlers to the automatic loader and registers the
     // placement for automatic loading (the network is ready).
