@@ -9,6 +9,7 @@
 
 #include "app/StoreCommand.h"
 #include "host/platform/Application.h"
+#include "host/platform/Browser.h"
 #include "host/platform/DataDir.h"
 #include "host/platform/Log.h"
 #include "host/platform/TextFormat.h"
@@ -187,6 +188,11 @@ int main(int argc, char** argv) {
 
     // play, also with no command at all: the game window.
     if (!playScript.empty()) playOptions.script = playScript;
+    // A player's window opens web pages in the desktop's browser; a scripted run only logs
+    // them.
+    if (playScript.empty()) {
+        kw::Browser::SetOpener([](const std::string& url) { kw::Browser::OpenWithDesktop(url); });
+    }
     if (playUntil >= 0) playOptions.until = playUntil;
     if (seedOption->count()) playOptions.seed = common.seed;
     playOptions.dev = common.dev;

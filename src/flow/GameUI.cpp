@@ -20,6 +20,9 @@
 #include "host/platform/TraceWriter.h"
 #include "host/scene/SceneManager.h"
 #include "host/ui/Label.h"
+#include "services/FirebaseAnalyticsController.h"
+#include "services/LevelAnalytics.h"
+#include "services/interstitialScenes.h"
 #include "spells/AdsButton.h"
 
 namespace kw {
@@ -35,6 +38,20 @@ void Show(const Ref<GameObject>& object, bool shown) {
 
 void SetText(const Ref<Label>& label, const std::string& text) {
     if (Label* l = label.Get()) l->text = text;
+}
+
+// From this level index on, restarting a level or moving on to the next shows an
+// interstitial advert.
+constexpr int32_t kFirstInterstitialLevel = 3;
+
+void ShowInterstitialFrom(const Ref<PlayerData>& playerData) {
+    const PlayerData* player = playerData.Get();
+    if (!player || player->level < kFirstInterstitialLevel) return;
+    if (interstitialScenes* ads = interstitialScenes::Instance.Get()) {
+        ads->showAutoAd();
+    } else {
+        log::Warning("GameUI: no interstitialScenes, no interstitial shows");
+    }
 }
 
 }  // namespace
@@ -116,7 +133,9 @@ void GameUI::PlayerDeath() {
         log::Warning("GameUI: no PlayerData, the death window shows no level");
     }
     Show(DeadWindow, true);
-    // The level reached (level + 1) is reported to both analytics services here.
+    // The level reached (level + 1) goes to both analytics services.
+    FirebaseAnalyticsController::Instance().EventLevelStart(std::to_string(shownLevel));
+    LevelAnalytics::GameLevel(static_cast<int>(shownLevel));
     if (TraceWriter* t = Trace()) t->Event("deathWindow", {{"level", shownLevel}});
 }
 
@@ -135,7 +154,7 @@ void GameUI::RestartGame(int id) {
     if (id == 1) Prefs::SetInt("NextLevel", 1);
     AddGameCounter(1);
     SaveTimers::SaveBeforeSceneChange("GameUI");
-    // From level index 3 on, an interstitial advert shows here.
+    ShowInterstitialFrom(_playerData);
     if (TraceWriter* t = Trace()) t->Event("restart", {{"id", id}, {"gameCouner", gameCouner}});
     SceneManager::LoadScene(kBattleScene);
 }
@@ -154,8 +173,8 @@ void GameUI::NextLevel() {
     WinnewSetMoneyGems();
     Prefs::SetInt("NextLevel", 1);
     SaveTimers::SaveBeforeSceneChange("GameUI");
-    // From level index 3 on (counted after the pay-out's raise), an interstitial advert
-    // shows here.
+    // The pay-out has raised the level: the raised index decides.
+    ShowInterstitialFrom(_playerData);
     if (TraceWriter* t = Trace()) t->Event("nextLevel");
     SceneManager::LoadScene(kBattleScene);
 }

@@ -31,6 +31,17 @@ function(play script outvar)
     separate_arguments(words UNIX_COMMAND "${l}")
     list(APPEND extra ${words})
   endforeach()
+  # A relative --content DIR is taken from the script's folder.
+  list(FIND extra --content at)
+  if(at GREATER -1)
+    math(EXPR at "${at} + 1")
+    list(GET extra ${at} content)
+    if(NOT IS_ABSOLUTE ${content})
+      get_filename_component(script_dir ${script} DIRECTORY)
+      list(REMOVE_AT extra ${at})
+      list(INSERT extra ${at} ${script_dir}/${content})
+    endif()
+  endif()
   seed_store(${script} ${WORK}/data-${base})
   execute_process(
     COMMAND ${XVFB_RUN} -a -n ${DISPLAY_NUMBER} -s "-screen 0 1080x1920x24"

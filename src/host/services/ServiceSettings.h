@@ -18,4 +18,8 @@ inline constexpr const char* kInterstitialPlacement = "i3kw8t5n0b6c2y";
 inline constexpr const char* kInterstitialScenario = "2f20f19eac8b55";
 inline constexpr const char* kBannerPlacement = "b9kw4h1j7g3d8s";
 
+// The consent window's two pages: the terms of use and the privacy policy.
+inline constexpr const char* kTermsUrl = "https://keepwatch-game.github.io/privacy/#terms";
+inline constexpr const char* kPolicyUrl = "https://keepwatch-game.github.io/privacy/#policy";
+
 }  // namespace kw::settings
