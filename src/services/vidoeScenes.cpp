@@ -107,14 +107,13 @@ void vidoeScenes::Start() {
     _earnOffline = FindObjectOfType<EarnBuild>();
     _randomChest = FindObjectOfType<RandomChest>();
 
-    AdEvents& manual = Services::Ads().Events(AdUnit::Rewarded);
     for (AdEventKind kind :
          {AdEventKind::Reward, AdEventKind::Close, AdEventKind::VideoEnd, AdEventKind::VideoStart,
           AdEventKind::Click, AdEventKind::AgainStart, AdEventKind::AgainFail,
           AdEventKind::AgainEnd, AdEventKind::AgainClick, AdEventKind::AgainReward,
           AdEventKind::SourceAttempt, AdEventKind::SourceFilled, AdEventKind::SourceFail,
           AdEventKind::BiddingAttempt, AdEventKind::BiddingFilled, AdEventKind::BiddingFail}) {
-        Subscribe(manual, kind);
+        Subscribe(AdUnit::Rewarded, kind);
     }
 
     // The network's start-up: its success registers the automatic placement.
@@ -123,27 +122,35 @@ void vidoeScenes::Start() {
 }
 
 void vidoeScenes::OnDestroy() {
-    for (const Subscription& s : _subscriptions) s.events->Unsubscribe(s.token);
+    AdNetwork& network = Services::Ads();
+    if (&network == _subscribedTo) {
+        for (const Subscription& s : _subscriptions) network.Events(s.unit).Unsubscribe(s.token);
+    }
     _subscriptions.clear();
 }
 
 void vidoeScenes::addAutoLoadAdPlacementID() {
     if (!_autoLoadAdded) {
         _autoLoadAdded = true;
-        AdEvents& automatic = Services::Ads().Events(AdUnit::AutoRewarded);
         for (AdEventKind kind : {AdEventKind::Load, AdEventKind::LoadFail, AdEventKind::VideoStart,
                                  AdEventKind::VideoEnd, AdEventKind::VideoFail, AdEventKind::Click,
                                  AdEventKind::Reward, AdEventKind::Close}) {
-            Subscribe(automatic, kind);
+            Subscribe(AdUnit::AutoRewarded, kind);
         }
     }
     Services::Ads().AddAutoLoad(AdUnit::AutoRewarded, {mPlacementId_rewardvideo_all});
 }
 
-void vidoeScenes::Subscribe(AdEvents& events, AdEventKind kind) {
+void vidoeScenes::Subscribe(AdUnit unit, AdEventKind kind) {
+    AdNetwork& network = Services::Ads();
+    if (_subscribedTo != &network) {
+        // Another network since the last subscription: the old one's handlers went with it.
+        _subscriptions.clear();
+        _subscribedTo = &network;
+    }
     Ref<vidoeScenes> self(this);
-    const int token =
-        events.Subscribe(kind, [self, kind](const AdEvents& sender, const AdEvent& e) {
+    const int token = network.Events(unit).Subscribe(
+        kind, [self, kind](const AdEvents& sender, const AdEvent& e) {
             vidoeScenes* v = self.Get();
             if (!v) return;
             const std::string json = e.info.ToJson();
@@ -213,7 +220,7 @@ void vidoeScenes::Subscribe(AdEvents& events, AdEventKind kind) {
                     return;
             }
         });
-    _subscriptions.push_back({&events, token});
+    _subscriptions.push_back({unit, token});
 }
 
 void vidoeScenes::ShowRewardedAd(int idRewardButton) {

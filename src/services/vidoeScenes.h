@@ -16,7 +16,7 @@
 
 #include "host/core/Ref.h"
 #include "host/core/Singleton.h"
-#include "host/services/AdEvents.h"
+#include "host/services/AdNetwork.h"
 
 namespace kw {
 
@@ -95,7 +95,7 @@ private:
     bool GrantFreeGold();
     // Reports a granted reward to the analytics services.
     static void ReportAdReward(const std::string& name);
-    void Subscribe(AdEvents& events, AdEventKind kind);
+    void Subscribe(AdUnit unit, AdEventKind kind);
 
     Ref<Wallet> _wallet;
     Ref<SpellsWrapper> _spellWrapper;
@@ -104,11 +104,14 @@ private:
     Ref<EarnBuild> _earnOffline;
     Ref<RandomChest> _randomChest;
     bool _autoLoadAdded = false;
-    // Handlers this controller holds, removed when it is destroyed.
+    // Handlers this controller holds, removed when it is destroyed. They are removed
+    // through the network found then, and only when it is still the one they were added
+    // to: a network taken away meanwhile has taken its handlers with it.
     struct Subscription {
-        AdEvents* events;
+        AdUnit unit;
         int token;
     };
+    AdNetwork* _subscribedTo = nullptr;
     std::vector<Subscription> _subscriptions;
 };
 

@@ -109,10 +109,11 @@ public:
     }
 
     test::TempStore store_;
-    World world_;
+    // The services outlive the scene, as a session's do.
     LocalAdNetwork ads_;
     RecordingAppAnalytics app_;
     RecordingEngineAnalytics engine_;
+    World world_;
     Wallet* wallet_ = nullptr;
     AdsButton* boosts_ = nullptr;
     RandomChest* chest_ = nullptr;
