@@ -93,6 +93,7 @@ void ButtonInfo::Reflect(TypeBuilder& t) {
     t.Field("_spellButton", &ButtonInfo::_spellButton);
     t.Method("CheckStatus", &ButtonInfo::CheckStatus);
     t.Method("ChangeText", &ButtonInfo::ChangeText);
+    t.Method("AdsButtonChecker", &ButtonInfo::AdsButtonChecker);
 }
 
 KW_COMPONENT(ButtonInfo)

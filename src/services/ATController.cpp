@@ -28,6 +28,8 @@ const char* TrueFalse(bool b) {
 }
 }  // namespace
 
+bool ATController::sdkReady = false;
+KW_STATIC(ATController, sdkReady)
 double ATController::adPeriod = 60.0;
 double ATController::target = 0.0;
 KW_STATIC(ATController, adPeriod)
@@ -98,6 +100,7 @@ void ATController::showGDPRAuth() {
 
 void ATController::InitListener::OnSuccess() {
     log::Info("Developer Develop callback SDK initSuccess");
+    sdkReady = true;
     if (RewardedRegistration()) RewardedRegistration()();
     if (interstitialScenes* inter = interstitialScenes::Instance.Get()) {
         inter->addAutoLoadAdPlacementID();

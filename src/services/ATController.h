@@ -53,6 +53,9 @@ public:
     // The reward dispatcher's registration of the rewarded placement, run when the network
     // reports that it is ready (before the interstitial's). Empty: no rewarded placement.
     static void SetRewardedRegistration(std::function<void()> registration);
+    // The network has reported that it is ready, in this launch: a reward dispatcher of a
+    // later scene registers at once instead of waiting for a report that came already.
+    static bool sdkReady;
 
     // The start-up sequence; runs once, from Start.
     void initSDK();

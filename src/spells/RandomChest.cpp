@@ -12,6 +12,7 @@
 #include "host/platform/Log.h"
 #include "host/platform/TraceWriter.h"
 #include "host/ui/Label.h"
+#include "services/vidoeScenes.h"
 #include "spells/ChestPickUp.h"
 
 namespace kw {
@@ -83,8 +84,11 @@ void RandomChest::Close() {
 }
 
 void RandomChest::AdsGetGold() {
-    // The advert itself comes with the reward dispatcher; until then the window's advert
-    // button stays hidden and this only closes the window.
+    if (vidoeScenes* ads = vidoeScenes::Instance.Get()) {
+        ads->ShowRewardedAd(kRewardId);
+    } else {
+        log::Warning("RandomChest: no vidoeScenes in the scene, no chest advert");
+    }
     Close();
 }
 

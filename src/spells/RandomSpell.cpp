@@ -12,6 +12,7 @@
 #include "host/platform/Prefs.h"
 #include "host/platform/TraceWriter.h"
 #include "host/ui/Image.h"
+#include "services/vidoeScenes.h"
 #include "spells/SpellsWrapper.h"
 
 namespace kw {
@@ -133,8 +134,12 @@ void RandomSpell::AdsUseRandomSpell() {
     // free spin or an advert is spent on it.
     if (isActive) return;
     if (Prefs::HasKey(kFreeSpinKey)) {
-        // The advert (reward 33) comes with the reward dispatcher, whose reward calls
-        // AdsUpdateSpell; until then this press shows nothing.
+        // The advert's reward calls AdsUpdateSpell.
+        if (vidoeScenes* ads = vidoeScenes::Instance.Get()) {
+            ads->ShowRewardedAd(kRewardId);
+        } else {
+            log::Warning("RandomSpell: no vidoeScenes in the scene, no wheel advert");
+        }
         return;
     }
     ClosePopup();

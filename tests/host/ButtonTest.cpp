@@ -41,6 +41,7 @@ public:
     void Add(int n) { Append("Add " + std::to_string(n)); }
     void Scale(float f) { Append("Scale " + FormatFloat(f)); }
     void Say(const std::string& s) { Append("Say " + s); }
+    void Toggle(bool on) { Append(on ? "Toggle on" : "Toggle off"); }
 
     static void Reflect(TypeBuilder& t) {
         t.Field("calls", &ButtonTestProbe::calls);
@@ -48,6 +49,7 @@ public:
         t.Method("Add", &ButtonTestProbe::Add);
         t.Method("Scale", &ButtonTestProbe::Scale);
         t.Method("Say", &ButtonTestProbe::Say);
+        t.Method("Toggle", &ButtonTestProbe::Toggle);
     }
 
 private:
@@ -109,6 +111,9 @@ TEST_F(ButtonTest, ATapCallsTheBoundMethodWithItsArgument) {
         {"Scale", "0.5", "Scale 0.5"},
         {"Say", "two words", "Say two words"},
         {"Say", "", "Say "},
+        {"Toggle", "false", "Toggle off"},
+        {"Toggle", "True", "Toggle on"},
+        {"Toggle", "1", "Toggle on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);

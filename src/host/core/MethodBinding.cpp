@@ -70,6 +70,10 @@ std::optional<ContentProblem> MethodBinding::ReadArgument(const MethodInfo& meth
         case MethodArg::Kind::String:
             out.s = text;
             return std::nullopt;
+        case MethodArg::Kind::Bool:
+            if (ParseBool(text, out.b)) return std::nullopt;
+            return ContentProblem{"argument",
+                                  method.name + " takes true or false, got " + QuoteJson(text)};
     }
     return std::nullopt;
 }

@@ -100,10 +100,11 @@ struct FieldInfo {
 
 // An argument for a bindable method: none, or one int, float or string.
 struct MethodArg {
-    enum class Kind { None, Int, Float, String };
+    enum class Kind { None, Int, Float, String, Bool };
     Kind kind = Kind::None;
     int32_t i = 0;
     float f = 0;
+    bool b = false;
     std::string s;
 };
 
@@ -158,6 +159,11 @@ public:
     TypeBuilder& Method(std::string name, void (B::*m)(float)) {
         return Add(std::move(name), MethodArg::Kind::Float,
                    [m](Component* c, const MethodArg& a) { (static_cast<B*>(c)->*m)(a.f); });
+    }
+    template <class B>
+    TypeBuilder& Method(std::string name, void (B::*m)(bool)) {
+        return Add(std::move(name), MethodArg::Kind::Bool,
+                   [m](Component* c, const MethodArg& a) { (static_cast<B*>(c)->*m)(a.b); });
     }
     template <class B>
     TypeBuilder& Method(std::string name, void (B::*m)(const std::string&)) {

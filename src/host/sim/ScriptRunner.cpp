@@ -171,6 +171,9 @@ void ScriptRunner::Call(const ScriptCommand& c) {
             if (!c.hasArg) Fail(c, c.member + " takes a string");
             arg.s = c.arg;
             break;
+        case MethodArg::Kind::Bool:
+            if (!c.hasArg || !ParseBool(c.arg, arg.b)) Fail(c, c.member + " takes true or false");
+            break;
     }
     try {
         m->call(target, arg);

@@ -27,7 +27,8 @@ public:
     std::string component;
     // The bindable method's name.
     std::string method;
-    // The argument as text (an int, a number or a string, as the method takes); empty: none.
+    // The argument as text (an int, a number, true/false or a string, as the method takes);
+    // empty: none.
     std::string argument;
     // For code: raised after the bound method on every click, with the clicking finger's id.
     DataEvent onClick;
