@@ -18,6 +18,8 @@
 #include "host/services/Services.h"
 #include "host/ui/Label.h"
 #include "services/ATController.h"
+#include "services/FirebaseAnalyticsController.h"
+#include "services/LevelAnalytics.h"
 #include "spells/AdsButton.h"
 #include "spells/RandomChest.h"
 #include "spells/RandomSpell.h"
@@ -354,14 +356,8 @@ bool vidoeScenes::GrantFreeGold() {
 }
 
 void vidoeScenes::ReportAdReward(const std::string& name) {
-    Services::App().LogEvent(analytics::kEventAdImpression,
-                             {{analytics::kParamAdUnitName, AnalyticsValue(name)}});
-    AdImpressionRecord record;
-    record.status = AdImpressionRecord::Status::Completed;
-    record.provider = AdImpressionRecord::Provider::Other;
-    record.placementId = name;
-    record.placementName = name;
-    Services::Engine().AdImpression(record);
+    FirebaseAnalyticsController::Instance().EventsAdReawrd(name);
+    LevelAnalytics::EventsAdReawrd(name);
 }
 
 void vidoeScenes::Reflect(TypeBuilder& t) {

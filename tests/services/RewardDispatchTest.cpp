@@ -20,6 +20,8 @@
 #include "host/ui/Image.h"
 #include "host/ui/Label.h"
 #include "services/ATController.h"
+#include "services/FirebaseManager.h"
+#include "services/LevelAnalytics.h"
 #include "services/vidoeScenes.h"
 #include "spells/AdsButton.h"
 #include "spells/RandomChest.h"
@@ -67,6 +69,9 @@ public:
     RewardDispatchTest() {
         StaticRegistry::ResetAll();
         Services::Install(&ads_, &app_, &engine_);
+        // Both analytics services up, as the scene's managers bring them at its start.
+        FirebaseManager::isInitialised = true;
+        LevelAnalytics::BInit = true;
     }
     ~RewardDispatchTest() override {
         Services::Install(nullptr, nullptr, nullptr);
