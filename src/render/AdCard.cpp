@@ -1,11 +1,11 @@
 #include "render/AdCard.h"
 
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
 #include <cmath>
 #include <string>
+
+#include "render/OverlayFrame.h"
 
 namespace kw {
 namespace {
@@ -68,17 +68,8 @@ void AdCard::Draw(const LocalAdNetwork& ads, const Viewport& vp) {
     const auto& shown = ads.Shown();
     const auto strip = ads.BannerStrip();
     const bool consent = ads.ConsentDialogOpen();
-    if ((!shown && !strip && !consent) || !ImGui::GetCurrentContext()) return;
-    ImGuiIO& io = ImGui::GetIO();
-    // Without the painter's back ends (no GL for ImGui) there is nothing to draw with.
-    if (!io.BackendPlatformUserData || !io.BackendRendererUserData || !io.Fonts->IsBuilt()) {
-        return;
-    }
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    ImVec2 fb = io.DisplayFramebufferScale;
-    if (fb.x <= 0 || fb.y <= 0) fb = {1, 1};
+    ImVec2 fb;
+    if ((!shown && !strip && !consent) || !BeginOverlayFrame(fb)) return;
     const ToScreen at{vp, fb};
     ImDrawList* draw = ImGui::GetForegroundDrawList();
     const ImU32 white = IM_COL32(255, 255, 255, 255);
@@ -139,8 +130,7 @@ void AdCard::Draw(const LocalAdNetwork& ads, const Viewport& vp) {
                             16.f * vp.scale / fb.y);
         Text(draw, at, kTitleSize * 0.8f, l + s * 0.5f, b + s * 0.5f, white, kCloseText);
     }
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    EndOverlayFrame();
 }
 
 }  // namespace kw

@@ -1,8 +1,8 @@
 #include "render/SaveNotice.h"
 
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+
+#include "render/OverlayFrame.h"
 
 namespace kw {
 namespace {
@@ -16,17 +16,8 @@ constexpr float kTextSize = 32.f;
 }  // namespace
 
 void SaveNotice::Draw(bool show, const Viewport& vp) {
-    if (!show || !ImGui::GetCurrentContext()) return;
-    ImGuiIO& io = ImGui::GetIO();
-    // Without the painter's back ends (no GL for ImGui) there is nothing to draw with.
-    if (!io.BackendPlatformUserData || !io.BackendRendererUserData || !io.Fonts->IsBuilt()) {
-        return;
-    }
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    ImVec2 fb = io.DisplayFramebufferScale;
-    if (fb.x <= 0 || fb.y <= 0) fb = {1, 1};
+    ImVec2 fb;
+    if (!show || !BeginOverlayFrame(fb)) return;
     const float top = static_cast<float>(vp.windowHeight - (vp.y + vp.height));
     const float inset = kStripInset * vp.scale;
     const ImVec2 min{(static_cast<float>(vp.x) + inset) / fb.x, top / fb.y};
@@ -41,8 +32,7 @@ void SaveNotice::Draw(bool show, const Viewport& vp) {
     const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, kText);
     const ImVec2 at{(min.x + max.x - extent.x) * 0.5f, (min.y + max.y - extent.y) * 0.5f};
     draw->AddText(font, size, at, IM_COL32(255, 255, 255, 255), kText);
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    EndOverlayFrame();
 }
 
 }  // namespace kw

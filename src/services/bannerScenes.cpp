@@ -7,6 +7,7 @@
 #include "host/platform/Log.h"
 #include "host/services/ServiceSettings.h"
 #include "host/services/Services.h"
+#include "services/AdSourceLog.h"
 #include "services/FirebaseAnalyticsController.h"
 #include "services/LevelAnalytics.h"
 
@@ -125,24 +126,22 @@ void bannerScenes::onAdImpress(const AdEvents&, const AdEvent& e) {
     LevelAnalytics::EventsAdReawrd("banner");
 }
 void bannerScenes::startLoadingADSource(const AdEvents&, const AdEvent& e) {
-    log::Info("Developer startLoadingADSource------->" + e.info.SourceJson());
+    LogAdSourceEvent(AdEventKind::SourceAttempt, e);
 }
 void bannerScenes::finishLoadingADSource(const AdEvents&, const AdEvent& e) {
-    log::Info("Developer finishLoadingADSource------->" + e.info.SourceJson());
+    LogAdSourceEvent(AdEventKind::SourceFilled, e);
 }
 void bannerScenes::failToLoadADSource(const AdEvents&, const AdEvent& e) {
-    log::Info("Developer failToLoadADSource------erg.errorCode:" + e.errorCode +
-              "---erg.errorMessage:" + e.errorMessage + "->" + e.info.SourceJson());
+    LogAdSourceEvent(AdEventKind::SourceFail, e);
 }
 void bannerScenes::startBiddingADSource(const AdEvents&, const AdEvent& e) {
-    log::Info("Developer startBiddingADSource------->" + e.info.SourceJson());
+    LogAdSourceEvent(AdEventKind::BiddingAttempt, e);
 }
 void bannerScenes::finishBiddingADSource(const AdEvents&, const AdEvent& e) {
-    log::Info("Developer finishBiddingADSource------->" + e.info.SourceJson());
+    LogAdSourceEvent(AdEventKind::BiddingFilled, e);
 }
 void bannerScenes::failBiddingADSource(const AdEvents&, const AdEvent& e) {
-    log::Info("Developer failBiddingADSource------erg.errorCode:" + e.errorCode +
-              "---erg.errorMessage:" + e.errorMessage + "->" + e.info.SourceJson());
+    LogAdSourceEvent(AdEventKind::BiddingFail, e);
 }
 
 void bannerScenes::Reflect(TypeBuilder& t) {

@@ -6,6 +6,7 @@
 #include "host/services/ServiceSettings.h"
 #include "host/services/Services.h"
 #include "services/ATManagerHelper.h"
+#include "services/AdSourceLog.h"
 #include "services/FirebaseAnalyticsController.h"
 #include "services/LevelAnalytics.h"
 
@@ -181,24 +182,22 @@ void interstitialScenes::failVideoPlayback(const AdEvents&, const AdEvent& e) {
     log::Info("Developer failVideoPlayback------->" + e.info.SourceJson());
 }
 void interstitialScenes::startLoadingADSource(const AdEvents&, const AdEvent& e) {
-    log::Info("Developer startLoadingADSource------->" + e.info.SourceJson());
+    LogAdSourceEvent(AdEventKind::SourceAttempt, e);
 }
 void interstitialScenes::finishLoadingADSource(const AdEvents&, const AdEvent& e) {
-    log::Info("Developer finishLoadingADSource------->" + e.info.SourceJson());
+    LogAdSourceEvent(AdEventKind::SourceFilled, e);
 }
 void interstitialScenes::failToLoadADSource(const AdEvents&, const AdEvent& e) {
-    log::Info("Developer failToLoadADSource------erg.errorCode:" + e.errorCode +
-              "---erg.errorMessage:" + e.errorMessage + "->" + e.info.SourceJson());
+    LogAdSourceEvent(AdEventKind::SourceFail, e);
 }
 void interstitialScenes::startBiddingADSource(const AdEvents&, const AdEvent& e) {
-    log::Info("Developer startBiddingADSource------->" + e.info.SourceJson());
+    LogAdSourceEvent(AdEventKind::BiddingAttempt, e);
 }
 void interstitialScenes::finishBiddingADSource(const AdEvents&, const AdEvent& e) {
-    log::Info("Developer finishBiddingADSource------->" + e.info.SourceJson());
+    LogAdSourceEvent(AdEventKind::BiddingFilled, e);
 }
 void interstitialScenes::failBiddingADSource(const AdEvents&, const AdEvent& e) {
-    log::Info("Developer failBiddingADSource------erg.errorCode:" + e.errorCode +
-              "---erg.errorMessage:" + e.errorMessage + "->" + e.info.SourceJson());
+    LogAdSourceEvent(AdEventKind::BiddingFail, e);
 }
 
 void interstitialScenes::Reflect(TypeBuilder& t) {

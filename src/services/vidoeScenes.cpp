@@ -18,6 +18,7 @@
 #include "host/services/Services.h"
 #include "host/ui/Label.h"
 #include "services/ATController.h"
+#include "services/AdSourceLog.h"
 #include "services/FirebaseAnalyticsController.h"
 #include "services/LevelAnalytics.h"
 #include "spells/AdsButton.h"
@@ -190,27 +191,8 @@ void vidoeScenes::Subscribe(AdUnit unit, AdEventKind kind) {
                 case AdEventKind::AgainReward:
                     log::Info("Developer onAgainReward------->" + json);
                     return;
-                case AdEventKind::SourceAttempt:
-                    log::Info("Developer startLoadingADSource------->" + e.info.SourceJson());
-                    return;
-                case AdEventKind::SourceFilled:
-                    log::Info("Developer finishLoadingADSource------->" + e.info.SourceJson());
-                    return;
-                case AdEventKind::SourceFail:
-                    log::Info("Developer failToLoadADSource------erg.errorCode:" + e.errorCode +
-                              "---erg.errorMessage:" + e.errorMessage + "->" + e.info.SourceJson());
-                    return;
-                case AdEventKind::BiddingAttempt:
-                    log::Info("Developer startBiddingADSource------->" + e.info.SourceJson());
-                    return;
-                case AdEventKind::BiddingFilled:
-                    log::Info("Developer finishBiddingADSource------->" + e.info.SourceJson());
-                    return;
-                case AdEventKind::BiddingFail:
-                    log::Info("Developer failBiddingADSource------erg.errorCode:" + e.errorCode +
-                              "---erg.errorMessage:" + e.errorMessage + "->" + e.info.SourceJson());
-                    return;
                 default:
+                    LogAdSourceEvent(kind, e);
                     return;
             }
         });
